@@ -1,0 +1,4 @@
+import type { PageTable } from '../core/workspace/pageTypes';
+
+// This folder's screens, by page key; the workspace's page registry reads it.
+export const pages: PageTable = {};
