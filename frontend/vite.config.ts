@@ -4,7 +4,7 @@ import react from '@vitejs/plugin-react';
 // The build output lands in dist/ at the repository root, where the host's
 // asset-table generator reads it. Every asset keeps a content hash in its name.
 export default defineConfig({
-  root: __dirname,
+  root: import.meta.dirname,
   plugins: [react()],
   build: {
     outDir: '../dist',
