@@ -1,0 +1,98 @@
+#include "domain/sales_calendar.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+namespace kudiro::domain {
+
+namespace chr = std::chrono;
+
+namespace {
+
+constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+
+int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+std::optional<chr::year_month_day> parse_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int y = 0, m = 0, d = 0;
+  for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  y = std::stoi(std::string(text.substr(0, 4)));
+  m = std::stoi(std::string(text.substr(5, 2)));
+  d = std::stoi(std::string(text.substr(8, 2)));
+  chr::year_month_day ymd{chr::year{y}, chr::month{static_cast<unsigned>(m)}, chr::day{static_cast<unsigned>(d)}};
+  if (!ymd.ok()) return std::nullopt;
+  return ymd;
+}
+
+int64_t local_midnight_utc_ms(chr::year_month_day ymd) {
+  int64_t days = chr::sys_days{ymd}.time_since_epoch().count();
+  return days * kDayMs - kBusinessUtcOffsetMs;
+}
+
+std::string format_date(chr::year_month_day ymd) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  return buf;
+}
+
+chr::year_month_day date_of_day_number(int64_t dayNumber) {
+  return chr::year_month_day{chr::sys_days{chr::days{dayNumber}}};
+}
+
+}  // namespace
+
+std::string business_date(int64_t utcMs) {
+  return format_date(date_of_day_number(floor_div(utcMs + kBusinessUtcOffsetMs, kDayMs)));
+}
+
+std::optional<TimeSpan> business_day_span(std::string_view yyyyMmDd) {
+  return business_days_span(yyyyMmDd, yyyyMmDd);
+}
+
+std::optional<TimeSpan> business_days_span(std::string_view firstDay, std::string_view lastDay) {
+  auto first = parse_date(firstDay);
+  auto last = parse_date(lastDay);
+  if (!first || !last) return std::nullopt;
+  TimeSpan span{local_midnight_utc_ms(*first), local_midnight_utc_ms(*last) + kDayMs};
+  if (span.toMs <= span.fromMs) return std::nullopt;
+  return span;
+}
+
+std::optional<TimeSpan> business_month_span(int month, int year) {
+  if (month < 1 || month > 12 || year < 1970 || year > 9999) return std::nullopt;
+  chr::year_month_day first{chr::year{year}, chr::month{static_cast<unsigned>(month)}, chr::day{1}};
+  chr::year_month_day next{(chr::year_month{first.year(), first.month()} + chr::months{1}) / chr::day{1}};
+  return TimeSpan{local_midnight_utc_ms(first), local_midnight_utc_ms(next)};
+}
+
+std::string shift_business_date(std::string_view yyyyMmDd, int days) {
+  auto ymd = parse_date(yyyyMmDd);
+  if (!ymd) return std::string(yyyyMmDd);
+  return format_date(chr::year_month_day{chr::sys_days{*ymd} + chr::days{days}});
+}
+
+std::string weekday_label(std::string_view yyyyMmDd) {
+  static const char* names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  auto ymd = parse_date(yyyyMmDd);
+  if (!ymd) return "";
+  return names[chr::weekday{chr::sys_days{*ymd}}.c_encoding()];
+}
+
+std::string iso_utc(int64_t utcMs) {
+  int64_t dayNumber = floor_div(utcMs, kDayMs);
+  int64_t msOfDay = utcMs - dayNumber * kDayMs;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02d.%03dZ", format_date(date_of_day_number(dayNumber)).c_str(),
+                static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
+                static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
+  return buf;
+}
+
+int64_t now_utc_ms() {
+  return chr::duration_cast<chr::milliseconds>(chr::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace kudiro::domain

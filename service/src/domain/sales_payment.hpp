@@ -1,0 +1,36 @@
+#pragma once
+// How a sale is paid: which methods exist, what each requires, and what is
+// left owing afterwards.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kudiro::domain {
+
+struct PaymentRequest {
+  std::string paymentMethod;           // "cash", "bank", "partial", "debt"
+  bool isSplitPayment = false;
+  std::optional<double> splitCash;     // only with isSplitPayment
+  std::optional<double> splitBank;
+  std::optional<double> amountPaid;    // only read for "partial"
+  bool customerNamed = false;          // an existing customer, or a typed name and phone
+};
+
+struct PaymentOutcome {
+  std::vector<std::string> errors;     // empty when the payment is acceptable
+  std::string paymentMethod;
+  bool isSplitPayment = false;
+  double splitCash = 0;
+  double splitBank = 0;
+  double amountPaid = 0;
+  double balanceAmount = 0;            // what the customer still owes; becomes a debt when > 0
+};
+
+// Checks the payment against the total to pay and works out what was paid and
+// what is owed.
+PaymentOutcome settle_payment(const PaymentRequest& request, double totalAmount);
+
+// Whole-naira rounding the till uses to compare a split with the total.
+long long nearest_naira(double naira);
+
+}  // namespace kudiro::domain
