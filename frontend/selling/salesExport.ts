@@ -1,0 +1,84 @@
+import { paymentMethodLabel } from '../core/widgets/paymentMethodLabel';
+import { formatDateTime } from '../core/widgets/formatDate';
+import { lineName, lineQuantity } from './receiptValues';
+import { amountOrZero } from './money';
+import type { Sale } from './saleTypes';
+
+export type ExportFormat = 'xlsx' | 'csv';
+
+export const SALES_EXPORT_SHEET = 'Sales History';
+
+export const SALES_EXPORT_COLUMNS = [
+  'Invoice',
+  'Date',
+  'Customer',
+  'Phone',
+  'Items',
+  'Total',
+  'Discount',
+  'Balance',
+  'Payment',
+  'Cashier',
+  'Branch',
+] as const;
+
+export type ExportCell = string | number;
+
+function refText(ref: unknown, field: 'name' | 'branchName'): string {
+  if (ref && typeof ref === 'object') return String((ref as Record<string, unknown>)[field] ?? '');
+  return ref === undefined || ref === null ? '' : String(ref);
+}
+
+/** One row per sale, in the column order above. */
+export function salesExportRows(sales: readonly Sale[]): ExportCell[][] {
+  return sales.map((s) => [
+    s.invoiceNo || s._id,
+    formatDateTime(s.createdAt),
+    s.customerName || 'Walk-in',
+    s.customerPhone || '',
+    (s.items ?? []).map((line) => `${lineName(line)} x${lineQuantity(line)}`).join(', '),
+    amountOrZero(s.totalAmount),
+    amountOrZero(s.totalDiscount ?? s.globalDiscount ?? 0),
+    amountOrZero(s.balanceAmount),
+    paymentMethodLabel(s.paymentMethod ?? ''),
+    refText(s.cashierId, 'name'),
+    refText(s.branchId, 'branchName'),
+  ]);
+}
+
+/** "sales-history-YYYY-MM-DD.ext", the day taken in UTC. */
+export function salesExportFileName(format: ExportFormat, now: Date = new Date()): string {
+  return `sales-history-${now.toISOString().slice(0, 10)}.${format}`;
+}
+
+/** The file's bytes; the writers are loaded only when someone exports. */
+export async function salesExportBlob(sales: readonly Sale[], format: ExportFormat): Promise<Blob> {
+  const rows = salesExportRows(sales);
+  if (format === 'csv') {
+    const Papa = (await import('papaparse')).default;
+    const text = Papa.unparse({ fields: [...SALES_EXPORT_COLUMNS], data: rows });
+    return new Blob([text], { type: 'text/csv;charset=utf-8' });
+  }
+  const writeXlsxFile = (await import('write-excel-file/browser')).default;
+  const header = SALES_EXPORT_COLUMNS.map((value) => ({ value, fontWeight: 'bold' as const }));
+  const body = rows.map((row) => row.map((value) => ({ value })));
+  return writeXlsxFile([header, ...body], { sheet: SALES_EXPORT_SHEET }).toBlob();
+}
+
+/** Hands a file to the web view as a download. */
+export function offerDownload(blob: Blob, fileName: string): void {
+  const url = URL.createObjectURL(blob);
+  const anchor = document.createElement('a');
+  anchor.href = url;
+  anchor.download = fileName;
+  anchor.style.display = 'none';
+  document.body.appendChild(anchor);
+  anchor.click();
+  anchor.remove();
+  // Give the web view time to start the download before the handle goes.
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+export async function exportSales(sales: readonly Sale[], format: ExportFormat): Promise<void> {
+  offerDownload(await salesExportBlob(sales, format), salesExportFileName(format));
+}
