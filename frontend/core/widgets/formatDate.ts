@@ -1,0 +1,25 @@
+const MISSING = '—';
+
+function toDate(value: string | number | Date | null | undefined): Date | null {
+  if (value === null || value === undefined || value === '') return null;
+  const date = value instanceof Date ? value : new Date(value);
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+/** A date alone in the locale's default form; "—" when missing or unreadable. */
+export function formatDate(value: string | number | Date | null | undefined): string {
+  const date = toDate(value);
+  return date ? date.toLocaleDateString() : MISSING;
+}
+
+/** A date and time in the locale's default form; "—" when missing or unreadable. */
+export function formatDateTime(value: string | number | Date | null | undefined): string {
+  const date = toDate(value);
+  return date ? date.toLocaleString() : MISSING;
+}
+
+/** YYYY-MM-DD of a local calendar day (today by default), as used in export file names and forms. */
+export function isoDay(date: Date = new Date()): string {
+  const pad = (n: number) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+}

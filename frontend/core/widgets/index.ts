@@ -1,0 +1,11 @@
+export { ModalDialog, type ModalDialogProps } from './ModalDialog';
+export { DeleteConfirmDialog, type DeleteConfirmDialogProps } from './DeleteConfirmDialog';
+export { PaginationBar, type PaginationBarProps } from './PaginationBar';
+export { pagerNumbers, type PageMeta } from './pagerNumbers';
+export { PeriodFilter, type PeriodFilterProps } from './PeriodFilter';
+export { periodRange, type DateRange, type PeriodMode } from './periodRange';
+export { SaleStatusBadge, saleStatusTone } from './SaleStatusBadge';
+export { Badge, type BadgeTone } from './Badge';
+export { paymentMethodLabel } from './paymentMethodLabel';
+export { formatNaira } from './formatNaira';
+export { formatDate, formatDateTime, isoDay } from './formatDate';

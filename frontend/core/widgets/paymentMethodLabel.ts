@@ -1,0 +1,13 @@
+const LABELS: Record<string, string> = {
+  cash: 'Cash',
+  bank: 'Bank',
+  family_wallet: 'Family Wallet',
+  partial: 'Partial',
+  debt: 'Debt',
+};
+
+/** The display label of a sale's payment method; unknown values are shown as they came. */
+export function paymentMethodLabel(method: string | null | undefined): string {
+  if (!method) return '';
+  return LABELS[method] ?? method;
+}
