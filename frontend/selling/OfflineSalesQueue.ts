@@ -1,0 +1,145 @@
+import { failureResponse } from '../core/api/apiErrorMessage';
+import { registerPendingSource } from '../core/frame/pendingSources';
+import { currentUserId, useSessionStore } from '../core/session/SessionStore';
+import { createPersistedStore } from '../core/store/persistedStore';
+import { ToastCenter } from '../core/toast/ToastCenter';
+import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
+import { subtotalOf } from './cartTotals';
+import { SalesApi } from './SalesApi';
+import type { PendingSale, Sale, SaleItem, SaleRequest } from './saleTypes';
+
+export const SALE_QUEUED_MESSAGE = 'No connection — sale saved and will sync automatically.';
+export const SALES_SYNCED_MESSAGE = 'Pending sales synced.';
+export const droppedSaleMessage = (tempId: string) => `A queued sale (${tempId}) failed to sync and was dropped.`;
+
+interface OfflineSalesState {
+  pendingSales: PendingSale[];
+  isSyncing: boolean;
+}
+
+export const useOfflineSalesQueue = createPersistedStore<OfflineSalesState>(
+  { name: 'kudiro-offline-sales', persist: ['pendingSales'] },
+  () => ({ pendingSales: [], isSyncing: false }),
+);
+
+// The status bar counts every sale waiting on this computer, whoever made it.
+registerPendingSource('offline-sales', {
+  count: () => useOfflineSalesQueue.getState().pendingSales.length,
+  subscribe: (listener) => useOfflineSalesQueue.subscribe(listener),
+});
+
+export interface SubmitResult {
+  pending: boolean;
+  sale: Sale;
+}
+
+/** A sale as it stands before the service has seen it: what the receipt and history show meanwhile. */
+function provisionalSale(entry: PendingSale, displayLines?: SaleItem[]): Sale {
+  const items: SaleItem[] = displayLines ?? entry.payload.items;
+  // The customer pays the lines less the order's discount, never below nothing; the
+  // service books the same figure once the sale reaches it.
+  const totalAmount = Math.max(0, subtotalOf(items) - (Number(entry.payload.globalDiscount) || 0));
+  return {
+    _id: entry.tempId,
+    invoiceNo: entry.tempId,
+    ...entry.payload,
+    items,
+    totalAmount,
+    createdAt: entry.createdAt,
+  };
+}
+
+/** The amount a queued sale will charge, as the history's pending rows show it. */
+export function pendingSaleAmount(entry: PendingSale): number {
+  return provisionalSale(entry).totalAmount ?? 0;
+}
+
+let lastTempMs = 0;
+
+/** "PENDING-{ms}", kept unique even for two sales queued within one millisecond. */
+function newTempId(): string {
+  const ms = Math.max(Date.now(), lastTempMs + 1);
+  lastTempMs = ms;
+  return `PENDING-${ms}`;
+}
+
+/**
+ * Posts a sale; when no answer comes back it is kept locally and a provisional
+ * sale is returned so the till can still print a receipt. A refusal from the
+ * service is passed on unchanged and nothing is kept.
+ */
+async function submitSale(request: SaleRequest, displayLines?: SaleItem[]): Promise<SubmitResult> {
+  const idempotencyKey = crypto.randomUUID();
+  try {
+    const body = await SalesApi.createSale(request, idempotencyKey);
+    const sale = (body && typeof body === 'object' && 'data' in body && body.data ? body.data : body) as Sale;
+    return { pending: false, sale };
+  } catch (failure) {
+    if (failureResponse(failure)) throw failure;
+    const tempId = newTempId();
+    const entry: PendingSale = {
+      tempId,
+      payload: request,
+      createdAt: new Date(Number(tempId.slice('PENDING-'.length))).toISOString(),
+      idempotencyKey,
+      userId: currentUserId(),
+    };
+    useOfflineSalesQueue.setState((state) => ({ pendingSales: [...state.pendingSales, entry] }));
+    ToastCenter.info(SALE_QUEUED_MESSAGE);
+    return { pending: true, sale: provisionalSale(entry, displayLines) };
+  }
+}
+
+function isOnline(): boolean {
+  return typeof navigator === 'undefined' || navigator.onLine !== false;
+}
+
+/**
+ * Sends the signed-in user's queued sales, oldest first. Stops at the first
+ * sale that gets no answer (or a 401 the refresh could not cure), drops a sale
+ * the service refuses, and leaves every other user's sales for their session.
+ */
+async function processQueue(): Promise<void> {
+  const { isSyncing, pendingSales } = useOfflineSalesQueue.getState();
+  if (isSyncing || pendingSales.length === 0 || !isOnline() || !useSessionStore.getState().isAuthenticated) return;
+  const userId = currentUserId();
+
+  useOfflineSalesQueue.setState({ isSyncing: true });
+  const done = new Set<string>();
+  try {
+    for (const entry of pendingSales) {
+      if ((entry.userId ?? null) !== null && entry.userId !== userId) continue;
+      try {
+        await SalesApi.createSale(entry.payload, entry.idempotencyKey);
+        done.add(entry.tempId);
+      } catch (failure) {
+        const response = failureResponse(failure);
+        if (!response || response.status === 401) break;
+        console.warn('Dropping unsyncable queued sale', entry.tempId, response.data);
+        ToastCenter.error(droppedSaleMessage(entry.tempId));
+        done.add(entry.tempId);
+      }
+    }
+  } finally {
+    // Sales queued while this pass ran are not in `done` and stay.
+    useOfflineSalesQueue.setState((state) => ({
+      pendingSales: state.pendingSales.filter((entry) => !done.has(entry.tempId)),
+      isSyncing: false,
+    }));
+  }
+  useWorkspaceStore.getState().sync();
+  if (done.size > 0) ToastCenter.success(SALES_SYNCED_MESSAGE);
+}
+
+let replayStarted = false;
+
+/** Replays queued sales on every "online" event, for the life of the page. */
+function startSalesReplay(): void {
+  if (replayStarted || typeof window === 'undefined') return;
+  replayStarted = true;
+  window.addEventListener('online', () => {
+    void processQueue();
+  });
+}
+
+export const OfflineSalesQueue = { submitSale, processQueue, startSalesReplay };

@@ -1,0 +1,44 @@
+// Shared fixtures for the selling and customers tests: the service mocked at the
+// HTTP layer and a signed-in session.
+import { setupServer } from 'msw/node';
+import { useSessionStore } from '../core/session/SessionStore';
+import type { SessionUser } from '../core/session/types';
+import { useToastStore } from '../core/toast/ToastCenter';
+import { appConfig } from '../core/config';
+
+export const api = (path: string) => `${appConfig.apiUrl.replace(/\/$/, '')}${path}`;
+
+export const server = setupServer();
+
+/** Starts the mock service for one test file; unknown requests fail the test. */
+export function useMockService(): void {
+  beforeAll(() => server.listen({ onUnhandledRequest: 'error' }));
+  afterEach(() => server.resetHandlers());
+  afterAll(() => server.close());
+}
+
+export const cashier: SessionUser = {
+  _id: 'user-1',
+  name: 'Tolu Cashier',
+  role: 'CASHIER',
+  businessId: 'biz-1',
+  businessName: 'Mama Put Stores',
+  branchId: 'branch-1',
+  customPermissions: { create_sales: true, view_sales_history: true, view_customers: true, manage_customers: true },
+  business: { _id: 'biz-1', name: 'Mama Put Stores', branches: [{ id: 'branch-1', name: 'Ikeja', location: '1 Allen Ave' }] },
+};
+
+export function signIn(user: SessionUser = cashier): void {
+  useSessionStore.setState({ user, accessToken: 'token', refreshToken: 'refresh', isAuthenticated: true, isAuthReady: true });
+}
+
+export function signOut(): void {
+  useSessionStore.setState({ user: null, accessToken: null, refreshToken: null, isAuthenticated: false });
+}
+
+export function toastTexts(type?: 'success' | 'error' | 'info'): string[] {
+  return useToastStore
+    .getState()
+    .toasts.filter((t) => !type || t.type === type)
+    .map((t) => t.message);
+}
