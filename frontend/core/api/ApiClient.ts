@@ -1,0 +1,72 @@
+import axios, { AxiosHeaders, type AxiosError, type InternalAxiosRequestConfig } from 'axios';
+import { appConfig } from '../config';
+import { ToastCenter } from '../toast/ToastCenter';
+import { useSessionStore } from '../session/SessionStore';
+import { apiErrorMessage } from './apiErrorMessage';
+import { refreshAccessToken } from './RefreshClient';
+
+declare module 'axios' {
+  interface AxiosRequestConfig {
+    /** The caller reports this request's failure itself: no error toast. */
+    suppressToast?: boolean;
+    /** Set internally on the one re-send after a token refresh. */
+    _retried?: boolean;
+  }
+}
+
+export const SESSION_EXPIRED_MESSAGE = 'Session expired — please log in again.';
+
+/** Account paths that never carry the bearer token and are never refreshed. */
+export const PublicAuthPaths = [
+  '/auth/login',
+  '/auth/refresh',
+  '/auth/forgot-password',
+  '/auth/verify-otp',
+  '/auth/reset-password',
+  '/business/register',
+] as const;
+
+/** Substring test on purpose: any path that contains a public path is public. */
+export function isPublicPath(path: string | undefined): boolean {
+  const url = path ?? '';
+  return PublicAuthPaths.some((publicPath) => url.includes(publicPath));
+}
+
+/**
+ * The one configured client every screen and store talks to the service with.
+ * Callers use axios's get/post/put/patch/delete/request and read `response.data`;
+ * a failure is an AxiosError whose `response` is absent for a network failure.
+ */
+export const ApiClient = axios.create({
+  baseURL: appConfig.apiUrl,
+  headers: { 'Content-Type': 'application/json' },
+});
+
+ApiClient.interceptors.request.use((config) => {
+  const { accessToken } = useSessionStore.getState();
+  if (accessToken && !isPublicPath(config.url)) {
+    config.headers.set('Authorization', `Bearer ${accessToken}`);
+  }
+  return config;
+});
+
+function report(config: InternalAxiosRequestConfig | undefined, message: string): void {
+  if (!config?.suppressToast) ToastCenter.error(message);
+}
+
+ApiClient.interceptors.response.use(undefined, async (failure: AxiosError) => {
+  const config = failure.config;
+  const status = failure.response?.status;
+  if (config && status === 401 && !isPublicPath(config.url) && !config._retried) {
+    if (await refreshAccessToken()) {
+      const headers = AxiosHeaders.from(config.headers);
+      headers.set('Authorization', `Bearer ${useSessionStore.getState().accessToken}`);
+      // The outcome of the re-send, toast included, is handled by this same interceptor.
+      return ApiClient.request({ ...config, headers, _retried: true });
+    }
+    report(config, useSessionStore.getState().isAuthenticated ? apiErrorMessage(failure) : SESSION_EXPIRED_MESSAGE);
+    throw failure;
+  }
+  report(config, apiErrorMessage(failure));
+  throw failure;
+});

@@ -1,0 +1,33 @@
+import { isAxiosError, type AxiosResponse } from 'axios';
+
+export const NETWORK_ERROR_MESSAGE = 'Network error — check your connection and try again.';
+
+/** The service's answer to a failed request, or undefined when none came (offline, refused, aborted). */
+export function failureResponse(failure: unknown): AxiosResponse | undefined {
+  return isAxiosError(failure) ? failure.response ?? undefined : undefined;
+}
+
+/** True when a request failed without any answer from the service: the offline case. */
+export function isNetworkFailure(failure: unknown): boolean {
+  return failureResponse(failure) === undefined;
+}
+
+/** The body's `message` as the service sent it: a string, a list of strings, or undefined. */
+export function failureBodyMessage(failure: unknown): string | string[] | undefined {
+  const body: unknown = failureResponse(failure)?.data;
+  if (body === null || typeof body !== 'object') return undefined;
+  const message = (body as { message?: unknown }).message;
+  if (typeof message === 'string') return message;
+  if (Array.isArray(message) && message.every((item) => typeof item === 'string')) return message as string[];
+  return undefined;
+}
+
+/** Turns any failed request into the one sentence the user sees. */
+export function apiErrorMessage(failure: unknown): string {
+  const message = failureBodyMessage(failure);
+  if (Array.isArray(message)) return message.join(', ');
+  if (typeof message === 'string') return message;
+  const response = failureResponse(failure);
+  if (response) return `Request failed (${response.status}). Please try again.`;
+  return NETWORK_ERROR_MESSAGE;
+}

@@ -1,0 +1,203 @@
+import type { AxiosRequestConfig } from 'axios';
+import { ApiClient } from '../api/ApiClient';
+import { failureResponse } from '../api/apiErrorMessage';
+import { payloadOf } from '../api/envelope';
+import { currentUserId, useSessionStore } from '../session/SessionStore';
+import { createPersistedStore } from '../store/persistedStore';
+import { ToastCenter } from '../toast/ToastCenter';
+import { useWorkspaceStore } from '../workspace/WorkspaceStore';
+import { rewriteTemporaryId } from './rewriteTemporaryId';
+
+export type MutationMethod = 'POST' | 'PATCH' | 'PUT' | 'DELETE';
+
+/** What an owner describes when it makes a write that may have to wait for the network. */
+export interface MutationDescriptor {
+  /** Screen family: "inventory", "expenses", "debtors", "sales", "fashion". */
+  feature: string;
+  /** The owner's name for the write: "create", "update", "delete", "adjustStock", ... */
+  operation: string;
+  method: MutationMethod;
+  path: string;
+  payload?: unknown;
+  /** The `_id` of the record concerned; absent for a create. */
+  entityId?: string;
+  /** The record as it should look once applied; a create carries a temporary `_id`. */
+  displaySnapshot: Record<string, unknown>;
+}
+
+/** A write waiting in the queue. */
+export interface QueuedMutation extends MutationDescriptor {
+  localId: string;
+  createdAt: string;
+  /** Who made it: only that user's session replays it. */
+  userId?: string;
+  /** Sent with every try of a POST so the service never books it twice. */
+  idempotencyKey?: string;
+}
+
+/** Options the owner's online call must pass on to `ApiClient` (the idempotency header). */
+export interface SendOptions {
+  headers: Record<string, string>;
+}
+
+export type RunResult<T> =
+  | { pending: false; data: T }
+  | { pending: true; data: Record<string, unknown>; localId: string };
+
+export const QUEUED_INFO_MESSAGE = 'No connection — change saved and will sync automatically.';
+export const SYNCED_MESSAGE = 'Pending changes synced.';
+export const droppedMessage = (mutation: Pick<QueuedMutation, 'operation' | 'feature'>) =>
+  `A queued change (${mutation.operation} ${mutation.feature}) failed to sync and was dropped.`;
+
+interface MutationQueueState {
+  mutations: QueuedMutation[];
+  isSyncing: boolean;
+}
+
+export const useMutationQueue = createPersistedStore<MutationQueueState>(
+  { name: 'kudiro-mutation-queue', persist: ['mutations'] },
+  () => ({ mutations: [], isSyncing: false }),
+);
+
+const ID_ALPHABET = '0123456789abcdefghijklmnopqrstuvwxyz';
+
+function randomCharacters(count: number): string {
+  const bytes = new Uint8Array(count);
+  crypto.getRandomValues(bytes);
+  return Array.from(bytes, (byte) => ID_ALPHABET[byte % ID_ALPHABET.length]).join('');
+}
+
+export function newLocalId(now = Date.now()): string {
+  return `offline-mutation-${now}-${randomCharacters(6)}`;
+}
+
+function isOnline(): boolean {
+  return typeof navigator === 'undefined' || navigator.onLine !== false;
+}
+
+/**
+ * Tries a write online; only when it fails without any answer is it queued and
+ * reported as pending. A refusal from the service is passed on unchanged.
+ */
+async function run<T>(descriptor: MutationDescriptor, send: (options: SendOptions) => Promise<T>): Promise<RunResult<T>> {
+  const idempotencyKey = descriptor.method === 'POST' ? crypto.randomUUID() : undefined;
+  const headers: Record<string, string> = idempotencyKey ? { 'Idempotency-Key': idempotencyKey } : {};
+  try {
+    return { pending: false, data: await send({ headers }) };
+  } catch (failure) {
+    if (failureResponse(failure)) throw failure;
+    const mutation: QueuedMutation = {
+      ...descriptor,
+      localId: newLocalId(),
+      createdAt: new Date().toISOString(),
+      userId: currentUserId() ?? undefined,
+      idempotencyKey,
+    };
+    useMutationQueue.setState((state) => ({ mutations: [...state.mutations, mutation] }));
+    ToastCenter.info(QUEUED_INFO_MESSAGE);
+    return { pending: true, data: descriptor.displaySnapshot, localId: mutation.localId };
+  }
+}
+
+/** The queued mutations of one feature (all when none is named), oldest first. */
+function getAll(feature?: string): QueuedMutation[] {
+  const { mutations } = useMutationQueue.getState();
+  return feature === undefined ? mutations : mutations.filter((mutation) => mutation.feature === feature);
+}
+
+/** Entries of another user wait for that user's session; entries stamped by nobody go with anyone's. */
+function belongsToCurrentUser(mutation: QueuedMutation, userId: string | null): boolean {
+  return mutation.userId === undefined || mutation.userId === userId;
+}
+
+/** The queued mutations the signed-in user will replay, of one feature or all. */
+function getOwn(feature?: string): QueuedMutation[] {
+  const userId = currentUserId();
+  return getAll(feature).filter((mutation) => belongsToCurrentUser(mutation, userId));
+}
+
+function createdId(body: unknown): string | undefined {
+  const record = payloadOf<Record<string, unknown> | null>(body);
+  if (record === null || typeof record !== 'object') return undefined;
+  const id = record._id ?? record.id;
+  return typeof id === 'string' && id !== '' ? id : undefined;
+}
+
+function temporaryIdOf(mutation: QueuedMutation): string | undefined {
+  if (mutation.method !== 'POST' || mutation.entityId !== undefined) return undefined;
+  const id = mutation.displaySnapshot?._id;
+  return typeof id === 'string' && id !== '' ? id : undefined;
+}
+
+/**
+ * Replays the signed-in user's queued writes in order. Stops at the first
+ * failure without an answer or with 401; drops (with a toast) a write the
+ * service refuses; keeps every write queued while the run was under way.
+ */
+async function processQueue(): Promise<void> {
+  const { isSyncing, mutations } = useMutationQueue.getState();
+  if (isSyncing || mutations.length === 0 || !isOnline() || !useSessionStore.getState().isAuthenticated) return;
+  const userId = currentUserId();
+
+  useMutationQueue.setState({ isSyncing: true });
+  // Decisions taken during the run, applied to the stored queue at its end.
+  const finished = new Set<string>();
+  const renamed = new Map<string, string>();
+  let sent = 0;
+
+  const snapshot = mutations.slice();
+  try {
+    for (let index = 0; index < snapshot.length; index += 1) {
+      const mutation = snapshot[index];
+      if (!belongsToCurrentUser(mutation, userId)) continue;
+      try {
+        const response = await ApiClient.request({
+          method: mutation.method,
+          url: mutation.path,
+          data: mutation.payload,
+          headers: mutation.idempotencyKey ? { 'Idempotency-Key': mutation.idempotencyKey } : undefined,
+        } satisfies AxiosRequestConfig);
+        finished.add(mutation.localId);
+        sent += 1;
+        const temporaryId = temporaryIdOf(mutation);
+        const serviceId = temporaryId ? createdId(response.data) : undefined;
+        if (temporaryId && serviceId && serviceId !== temporaryId) {
+          renamed.set(temporaryId, serviceId);
+          for (let later = index + 1; later < snapshot.length; later += 1) {
+            snapshot[later] = rewriteTemporaryId(snapshot[later], temporaryId, serviceId);
+          }
+        }
+      } catch (failure) {
+        const response = failureResponse(failure);
+        if (!response || response.status === 401) break;
+        console.error('[MutationQueue] dropping a queued change the service refused:', mutation, response.status, response.data);
+        finished.add(mutation.localId);
+        ToastCenter.error(droppedMessage(mutation));
+      }
+    }
+  } finally {
+    useMutationQueue.setState((state) => {
+      let remaining = state.mutations.filter((mutation) => !finished.has(mutation.localId));
+      for (const [temporaryId, serviceId] of renamed) {
+        remaining = remaining.map((mutation) => rewriteTemporaryId(mutation, temporaryId, serviceId));
+      }
+      return { mutations: remaining, isSyncing: false };
+    });
+  }
+
+  useWorkspaceStore.getState().sync();
+  if (sent > 0) ToastCenter.success(SYNCED_MESSAGE);
+}
+
+let replayStarted = false;
+
+/** Replays the queue on every "online" event, for the life of the page; registering twice is a no-op. */
+export function startMutationReplay(): void {
+  if (replayStarted || typeof window === 'undefined') return;
+  replayStarted = true;
+  window.addEventListener('online', () => {
+    void processQueue();
+  });
+}
+
+export const MutationQueue = { run, getAll, getOwn, processQueue };
