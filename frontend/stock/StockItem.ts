@@ -486,3 +486,4 @@ export const AdjustmentReasons = [
   'Returned goods',
   'Theft/Loss',
 ] as const;
+export { resolveBranchId } from './resolveBranchId';
