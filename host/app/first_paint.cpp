@@ -1,0 +1,36 @@
+#include "app/first_paint.h"
+
+#include <cstdio>
+
+namespace kudiro {
+namespace {
+
+void on_painted(GObject* view, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value) g_object_unref(value);
+  if (error) {
+    std::fprintf(stderr, "first-paint probe failed: %s\n", error->message);
+    g_error_free(error);
+    return;
+  }
+  std::printf("first-paint %.3f\n", g_get_real_time() / 1000.0);
+  std::fflush(stdout);
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_load_changed), nullptr);
+  // Two animation frames after the load: the first frame with content is on screen.
+  webkit_web_view_call_async_javascript_function(
+      view, "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));", -1,
+      nullptr, nullptr, nullptr, nullptr, on_painted, nullptr);
+}
+
+}  // namespace
+
+void report_first_paint(WebKitWebView* view) {
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+}
+
+}  // namespace kudiro
