@@ -11,6 +11,8 @@ export const fallbackEntry = (key: string) => `kudiro-auth-fallback:${key}`;
 const LOCAL_FALLBACK_KEYS: ReadonlySet<string> = new Set(['user_json']);
 const sessionMemory = new Map<string, string>();
 
+const reason = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
 function removeFallbackEntry(key: string): void {
   try {
     localStorage.removeItem(fallbackEntry(key));
@@ -33,7 +35,7 @@ async function put(key: SecureKey, value: string): Promise<void> {
     removeFallbackEntry(key);
     sessionMemory.delete(key);
   } catch (error) {
-    console.warn(`[secureStorage] could not store "${key}" in the credential store:`, error);
+    console.warn(`[secureStorage] could not store "${key}" in the credential store: ${reason(error)}`);
     if (LOCAL_FALLBACK_KEYS.has(key)) {
       try {
         localStorage.setItem(fallbackEntry(key), value);
@@ -52,7 +54,7 @@ async function read(key: SecureKey): Promise<string | null> {
     const result = await invokeHost<unknown>('secure_get', { key });
     stored = typeof result === 'string' ? result : null;
   } catch (error) {
-    console.warn(`[secureStorage] could not read "${key}" from the credential store:`, error);
+    console.warn(`[secureStorage] could not read "${key}" from the credential store: ${reason(error)}`);
   }
   if (stored !== null) return stored;
   return sessionMemory.get(key) ?? readFallbackEntry(key);
@@ -62,7 +64,7 @@ async function remove(key: SecureKey): Promise<void> {
   try {
     await invokeHost('secure_delete', { key });
   } catch (error) {
-    console.warn(`[secureStorage] could not delete "${key}" from the credential store:`, error);
+    console.warn(`[secureStorage] could not delete "${key}" from the credential store: ${reason(error)}`);
   }
   sessionMemory.delete(key);
   removeFallbackEntry(key);
