@@ -1,0 +1,56 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { OWNER, signIn, signOut } from '../../test/session';
+import { cacheEntryKey, ReadCache } from './ReadCache';
+
+describe('ReadCache', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  it('keeps the last answer per key with the time it was stored', () => {
+    signIn();
+    ReadCache.put('inventory:b1::rice:2:20', { data: [{ _id: 'x' }], meta: { page: 2 } });
+    ReadCache.put('inventory:b1::rice:2:20', { data: [{ _id: 'y' }], meta: { page: 2 } });
+    const entry = ReadCache.get('inventory:b1::rice:2:20');
+    expect(entry?.data).toEqual({ data: [{ _id: 'y' }], meta: { page: 2 } });
+    expect(Date.parse(entry!.cachedAt)).not.toBeNaN();
+    expect(JSON.parse(localStorage.getItem(cacheEntryKey('inventory:b1::rice:2:20'))!)).toHaveProperty('data');
+    // Page 3 of the same query is another key.
+    expect(ReadCache.get('inventory:b1::rice:3:20')).toBeNull();
+  });
+
+  it.each([
+    ['another business', false, { ...OWNER, _id: 'u-9', businessId: 'business-2' }],
+    ['another user of the same business', true, { ...OWNER, _id: 'u-9' }],
+    ['a user whose business comes only as an object', true, { _id: 'u-9', business: { _id: 'business-1' } }],
+    ['a user whose business object names another one', false, { _id: 'u-9', business: { id: 'business-3' } }],
+  ])('an entry stored for business-1 is given to %s: %s', (_label, visible, user) => {
+    signIn();
+    ReadCache.put('sales:{}', { data: [1] });
+    signIn(user);
+    expect(ReadCache.get('sales:{}') !== null).toBe(visible);
+  });
+
+  it('a user record without a business id scopes entries to that user', () => {
+    signIn({ _id: 'lone' });
+    ReadCache.put('k', 1);
+    expect(ReadCache.get('k')?.data).toBe(1);
+    signIn({ _id: 'other' });
+    expect(ReadCache.get('k')).toBeNull();
+    signOut();
+    expect(ReadCache.get('k')).toBeNull();
+  });
+
+  it.each([['not JSON', '{x'], ['JSON null', 'null'], ['an object without data', '{"cachedAt":"x"}']])('an entry that is %s counts as none', (_label, text) => {
+    signIn();
+    localStorage.setItem(cacheEntryKey('k'), text);
+    expect(ReadCache.get('k')).toBeNull();
+  });
+
+  it('a full storage is ignored silently', () => {
+    signIn();
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    expect(() => ReadCache.put('k', { data: [] })).not.toThrow();
+    expect(ReadCache.get('k')).toBeNull();
+  });
+});
