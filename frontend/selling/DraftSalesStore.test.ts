@@ -20,7 +20,8 @@ describe('draft labels and totals', () => {
   });
 
   it('totals the lines and ignores the global discount', () => {
-    expect(draftTotal({ ...emptySaleState(), cart: [line('a', 2000, 2), line('b', 1000, 1, 'x')], globalDiscount: 500 })).toBe(5000);
+    const state: SaleState = { ...emptySaleState(), cart: [line('a', 2000, 2), line('b', 1000, 1, 'x')], globalDiscount: 500 };
+    expect(draftTotal(state)).toBe(5000);
   });
 });
 

@@ -9,9 +9,8 @@ import {
   useOfflineSalesQueue,
 } from './OfflineSalesQueue';
 import type { SaleRequest } from './saleTypes';
-import { api, server, signIn, signOut, toastTexts, useMockService } from './testSupport';
+import { api, server, signIn, signOut, toastTexts } from './testSupport';
 
-useMockService();
 
 const request = (name: string, over: Partial<SaleRequest> = {}): SaleRequest => ({
   items: [

@@ -1,21 +1,9 @@
-// Shared fixtures for the selling and customers tests: the service mocked at the
-// HTTP layer and a signed-in session.
-import { setupServer } from 'msw/node';
+// Fixtures for the selling and customers tests, over core's mocked service.
 import { useSessionStore } from '../core/session/SessionStore';
 import type { SessionUser } from '../core/session/types';
 import { useToastStore } from '../core/toast/ToastCenter';
-import { appConfig } from '../core/config';
 
-export const api = (path: string) => `${appConfig.apiUrl.replace(/\/$/, '')}${path}`;
-
-export const server = setupServer();
-
-/** Starts the mock service for one test file; unknown requests fail the test. */
-export function useMockService(): void {
-  beforeAll(() => server.listen({ onUnhandledRequest: 'error' }));
-  afterEach(() => server.resetHandlers());
-  afterAll(() => server.close());
-}
+export { api, server } from '../test/server';
 
 export const cashier: SessionUser = {
   _id: 'user-1',
