@@ -37,7 +37,9 @@ export interface ExpiryListParams {
 /** Request options the offline queue passes on (its idempotency header). */
 export type WriteOptions = Pick<AxiosRequestConfig, 'headers'>;
 
-const itemPath = (id: string) => `/inventory/${encodeURIComponent(id)}`;
+/** The path of one item, as both the online call and its queued replay use it. */
+export const inventoryItemPath = (id: string) => `/inventory/${encodeURIComponent(id)}`;
+const itemPath = inventoryItemPath;
 
 /** Every call under /inventory; each resolves with the answer's body as it came. */
 export const InventoryApi = {

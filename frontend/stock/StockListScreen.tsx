@@ -1,0 +1,266 @@
+import { useEffect, useState } from 'react';
+import { listOf } from '../core/api/envelope';
+import { useAccessControl } from '../core/access/AccessControl';
+import { RibbonActions, useRibbonAction } from '../core/frame/ribbonActions';
+import { OfflineNotice } from '../core/offline/OfflineNotice';
+import { usePagedResource } from '../core/offline/usePagedResource';
+import { ToastCenter } from '../core/toast/ToastCenter';
+import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
+import { PaginationBar } from '../core/widgets/PaginationBar';
+import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
+import type { PageProps } from '../core/workspace/pageTypes';
+import { BarcodeGeneratedDialog } from './BarcodeGeneratedDialog';
+import { BranchesApi } from './BranchesApi';
+import { CategoriesApi } from './CategoriesApi';
+import { failureText } from './failureText';
+import { InventoryApi } from './InventoryApi';
+import { ItemFormDialog, type BarcodeNotice } from './ItemFormDialog';
+import { StockAdjustmentDialog } from './StockAdjustmentDialog';
+import { StockStatusBadge } from './StockStatusBadge';
+import { InventoryFeature, InventoryUpdateOperations, deleteItem } from './stockWrites';
+import {
+  branchIdOf,
+  branchLabel,
+  itemBranchName,
+  itemCategoryName,
+  stockStatus,
+  type BranchRef,
+  type BusinessCategory,
+  type StockItem,
+} from './StockItem';
+
+interface StockFilters {
+  search: string;
+  category: string;
+  branchId: string;
+}
+
+/** Read-cache key of one page of one query. */
+export const inventoryCacheKey = (q: StockFilters & { page: number; limit: number }) =>
+  `inventory:${q.branchId}:${q.category}:${q.search}:${q.page}:${q.limit}`;
+
+type FormState = { open: false } | { open: true; editing: StockItem | null };
+
+const linkButton = {
+  background: 'none',
+  border: 0,
+  padding: 0,
+  font: 'inherit',
+  fontSize: 11,
+  color: 'var(--brand-blue)',
+  cursor: 'pointer',
+  textDecoration: 'underline',
+} as const;
+
+/** Lookups for the selectors and the name columns; a failure leaves them empty. */
+function useLookups() {
+  const [branches, setBranches] = useState<BranchRef[]>([]);
+  const [categories, setCategories] = useState<BusinessCategory[]>([]);
+  useEffect(() => {
+    let live = true;
+    BranchesApi.getBranches()
+      .then((body) => live && setBranches(listOf<BranchRef>(body)))
+      .catch(() => undefined);
+    CategoriesApi.getBusinessCategories()
+      .then((body) => live && setCategories(listOf<BusinessCategory>(body)))
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, []);
+  return { branches, categories };
+}
+
+export function StockListScreen(_props: PageProps) {
+  const { hasPermission } = useAccessControl();
+  const canManage = hasPermission('manage_inventory');
+  const openTab = useWorkspaceStore((s) => s.openTab);
+  const { branches, categories } = useLookups();
+
+  const [filters, setFilters] = useState<StockFilters>({ search: '', category: '', branchId: '' });
+  const list = usePagedResource<StockItem, StockFilters>({
+    filters,
+    load: (query) => InventoryApi.getItems(query),
+    cacheKey: inventoryCacheKey,
+    failureMessage: 'Failed to load inventory.',
+    pending: { feature: InventoryFeature, updateOperations: InventoryUpdateOperations },
+  });
+
+  const [form, setForm] = useState<FormState>({ open: false });
+  const [adjusting, setAdjusting] = useState<StockItem | null>(null);
+  const [deleting, setDeleting] = useState<StockItem | null>(null);
+  const [notice, setNotice] = useState<BarcodeNotice | null>(null);
+
+  const openAdd = () => {
+    if (canManage) setForm({ open: true, editing: null });
+  };
+  useRibbonAction(RibbonActions.addStockItem, openAdd);
+
+  const setFilter = (field: keyof StockFilters, value: string) => setFilters((f) => ({ ...f, [field]: value }));
+
+  const generateBarcode = async (item: StockItem) => {
+    try {
+      await InventoryApi.generateBarcode(item._id);
+      ToastCenter.success('Barcode generated.');
+      list.reload();
+    } catch (failure) {
+      ToastCenter.error(failureText(failure, 'Failed to generate barcode.'));
+    }
+  };
+
+  const confirmDelete = async () => {
+    if (!deleting) return;
+    try {
+      const result = await deleteItem(deleting);
+      if (!result.pending) ToastCenter.success('Item deleted.');
+      list.reload();
+    } catch (failure) {
+      ToastCenter.error(failureText(failure, 'Failed to delete item.'));
+      throw failure;
+    }
+  };
+
+  const view = (item: StockItem) =>
+    openTab(`item_detail:${item._id}`, { title: item.name, params: { itemId: item._id, itemName: item.name } });
+
+  return (
+    <div className="page">
+      <div className="page-header">
+        <h1 className="page-title">Inventory</h1>
+        <div className="page-actions">
+          <select aria-label="Branch" className="select" value={filters.branchId} onChange={(e) => setFilter('branchId', e.target.value)}>
+            <option value="">All Branches</option>
+            {branches.map((b) => (
+              <option key={branchIdOf(b)} value={branchIdOf(b)}>
+                {branchLabel(b)}
+              </option>
+            ))}
+          </select>
+          <select aria-label="Category" className="select" value={filters.category} onChange={(e) => setFilter('category', e.target.value)}>
+            <option value="">All Categories</option>
+            {categories.map((c) => (
+              <option key={c._id} value={c._id}>
+                {c.name}
+              </option>
+            ))}
+          </select>
+          <input
+            aria-label="Search inventory"
+            className="input"
+            type="search"
+            placeholder="Search inventory…"
+            value={filters.search}
+            onChange={(e) => setFilter('search', e.target.value)}
+          />
+          {canManage && (
+            <button type="button" className="btn btn-primary" onClick={openAdd}>
+              + Add Item
+            </button>
+          )}
+        </div>
+      </div>
+
+      <OfflineNotice show={list.offline} />
+
+      <div className="panel">
+        {list.loading ? (
+          <p className="muted">Loading…</p>
+        ) : list.rows.length === 0 ? (
+          <p className="muted">No items found matching the current filters.</p>
+        ) : (
+          <table className="data-table">
+            <thead>
+              <tr>
+                <th>Item Info</th>
+                <th>Carton</th>
+                <th>Roll</th>
+                <th>Pack</th>
+                <th>Piece</th>
+                <th>Total Stock</th>
+                <th>Branch</th>
+                <th style={{ textAlign: 'right' }}>Actions</th>
+              </tr>
+            </thead>
+            <tbody>
+              {list.rows.map((item) => (
+                <tr key={item._id} data-testid={`stock-row-${item._id}`} style={item._pendingSync ? { opacity: 0.7 } : undefined}>
+                  <td>
+                    <div style={{ fontWeight: 700 }}>{item.name}</div>
+                    <div className="muted" style={{ fontSize: 11 }}>
+                      {itemCategoryName(item, categories) || 'Uncategorized'}
+                      {item.barcode ? ` • ${item.barcode}` : ''}
+                    </div>
+                    <div style={{ display: 'flex', gap: 6, alignItems: 'center', marginTop: 4 }}>
+                      {item._pendingSync && <span className="badge badge-warning">Pending Sync</span>}
+                      <StockStatusBadge status={stockStatus(item.totalQuantity)} />
+                      {!item.barcode && canManage && (
+                        <button type="button" style={linkButton} onClick={() => generateBarcode(item)}>
+                          Generate barcode
+                        </button>
+                      )}
+                    </div>
+                  </td>
+                  <td>{item.quantityInCarton ?? 0}</td>
+                  <td>{item.quantityInRoll ?? 0}</td>
+                  <td>{item.quantityInPack ?? 0}</td>
+                  <td>{item.quantityInPiece ?? 0}</td>
+                  <td style={{ fontWeight: 700 }}>{item.totalQuantity ?? 0}</td>
+                  <td>{itemBranchName(item, branches)}</td>
+                  <td style={{ textAlign: 'right', whiteSpace: 'nowrap' }}>
+                    <div style={{ display: 'inline-flex', gap: 6 }}>
+                      <button type="button" className="btn btn-sm" onClick={() => view(item)}>
+                        View
+                      </button>
+                      {canManage && (
+                        <>
+                          <button type="button" className="btn btn-sm" onClick={() => setAdjusting(item)}>
+                            Adjust Stock
+                          </button>
+                          <button type="button" className="btn btn-sm" onClick={() => setForm({ open: true, editing: item })}>
+                            Edit
+                          </button>
+                          <button type="button" className="btn btn-sm" style={{ color: 'var(--danger)' }} onClick={() => setDeleting(item)}>
+                            Delete
+                          </button>
+                        </>
+                      )}
+                    </div>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        )}
+        <PaginationBar
+          meta={list.meta}
+          rowsShown={list.rows.length}
+          onPageChange={list.setPage}
+          onLimitChange={list.setLimit}
+          itemWord="items"
+        />
+      </div>
+
+      <ItemFormDialog
+        open={form.open}
+        editing={form.open ? form.editing : null}
+        branches={branches}
+        categories={categories}
+        onClose={() => setForm({ open: false })}
+        onSaved={(generated) => {
+          setForm({ open: false });
+          list.reload();
+          if (generated) setNotice(generated);
+        }}
+      />
+      <BarcodeGeneratedDialog notice={notice} onClose={() => setNotice(null)} />
+      <StockAdjustmentDialog item={adjusting} onClose={() => setAdjusting(null)} onSaved={list.reload} />
+      <DeleteConfirmDialog
+        open={deleting !== null}
+        onClose={() => setDeleting(null)}
+        onConfirm={confirmDelete}
+        title="Delete item"
+        message={`Delete "${deleting?.name ?? ''}"? This cannot be undone.`}
+      />
+    </div>
+  );
+}
