@@ -186,7 +186,6 @@ export function usePagedResource<Row extends { _id?: unknown }, F extends object
     pendingIds.current = ids;
     if (left && enabled && feature !== undefined) void loadNow();
     // loadNow is deliberately left out: a page change must not look like a replay.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [mutations, feature, enabled]);
 
   const rows = useMemo(() => {
@@ -195,7 +194,6 @@ export function usePagedResource<Row extends { _id?: unknown }, F extends object
       accept: latest.current.pending?.accept,
     });
     // The queue and the signed-in user decide which writes show.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [shown.rows, mutations, userId, pending?.feature, (pending?.updateOperations ?? []).join(',')]);
 
   return {
