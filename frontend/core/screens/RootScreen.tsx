@@ -43,10 +43,12 @@ export function RootScreen() {
   }, [theme]);
 
   useEffect(() => {
-    if (lastAuthenticated.current === isAuthenticated) return;
+    const previous = lastAuthenticated.current;
+    if (previous === isAuthenticated) return;
     lastAuthenticated.current = isAuthenticated;
     if (isAuthenticated) startAll(sessionOpenTasks);
-    else useAuthView.getState().reset();
+    // A session that closes (sign-out, refused refresh) always lands on a clean sign-in.
+    else if (previous === true) useAuthView.getState().reset();
   }, [isAuthenticated]);
 
   if (!isAuthReady) return <LoadingScreen />;
