@@ -1,4 +1,7 @@
 import type { PageTable } from '../core/workspace/pageTypes';
+import { CustomersScreen } from './CustomersScreen';
 
 // This folder's screens, by page key; the workspace's page registry reads it.
-export const pages: PageTable = {};
+export const pages: PageTable = {
+  customers: CustomersScreen,
+};

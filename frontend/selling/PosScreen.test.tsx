@@ -51,7 +51,11 @@ async function openTill() {
 
 const cart = () => within(screen.getByRole('complementary', { name: 'Cart' }));
 
-beforeEach(() => signIn());
+beforeEach(() => {
+  signIn();
+  useOfflineSalesQueue.setState({ pendingSales: [], isSyncing: false });
+  useDraftSalesStore.setState({ drafts: [] });
+});
 
 describe('the till', () => {
   it('loads up to 60 items of the branch and offers only sellable units', async () => {
