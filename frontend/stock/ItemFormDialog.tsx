@@ -253,15 +253,15 @@ export function ItemFormDialog({ open, editing, branches, categories, onClose, o
             <div key={row.key} style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
               <label style={{ display: 'flex', alignItems: 'center', gap: 8, fontSize: 13 }}>
                 <input type="checkbox" checked={form[row.flag]} onChange={(e) => set(row.flag, e.target.checked)} />
-                {`Has ${row.unit}s${row.key === 'box' ? ' (pricing only — no separate stock count)' : ''}`}
+                {`Has ${row.units}${row.key === 'box' ? ' (pricing only — no separate stock count)' : ''}`}
               </label>
               {form[row.flag] && (
                 <div style={grid}>
                   {row.qtyField && (
                     <NumberField
                       id={field(row.qtyField)}
-                      label={`Qty in ${row.unit}s`}
-                      title={`Quantity in ${row.unit}s`}
+                      label={`Qty in ${row.units}`}
+                      title={`Quantity in ${row.units}`}
                       whole
                       value={form[row.qtyField]}
                       onChange={(v) => set(row.qtyField!, v)}

@@ -280,8 +280,9 @@ export type PackagingKey = 'carton' | 'roll' | 'pack' | 'box';
 
 export interface PackagingRow {
   key: PackagingKey;
-  /** Singular unit word, e.g. "Carton". */
+  /** Unit words, e.g. "Carton" and "Cartons". */
   unit: string;
+  units: string;
   flag: 'hasCartons' | 'hasRolls' | 'hasPacks' | 'hasBoxes';
   /** Absent for boxes: a box has no stock count of its own. */
   qtyField?: 'quantityInCarton' | 'quantityInRoll' | 'quantityInPack';
@@ -292,19 +293,19 @@ export interface PackagingRow {
 
 export const PackagingRows: readonly PackagingRow[] = [
   {
-    key: 'carton', unit: 'Carton', flag: 'hasCartons', qtyField: 'quantityInCarton',
+    key: 'carton', unit: 'Carton', units: 'Cartons', flag: 'hasCartons', qtyField: 'quantityInCarton',
     perUnitField: 'itemsPerCarton', buyField: 'buyingPricePerCarton', sellField: 'sellingPricePerCarton',
   },
   {
-    key: 'roll', unit: 'Roll', flag: 'hasRolls', qtyField: 'quantityInRoll',
+    key: 'roll', unit: 'Roll', units: 'Rolls', flag: 'hasRolls', qtyField: 'quantityInRoll',
     perUnitField: 'itemsPerRoll', buyField: 'buyingPricePerRoll', sellField: 'sellingPricePerRoll',
   },
   {
-    key: 'pack', unit: 'Pack', flag: 'hasPacks', qtyField: 'quantityInPack',
+    key: 'pack', unit: 'Pack', units: 'Packs', flag: 'hasPacks', qtyField: 'quantityInPack',
     perUnitField: 'itemsPerPack', buyField: 'buyingPricePerPack', sellField: 'sellingPricePerPack',
   },
   {
-    key: 'box', unit: 'Box', flag: 'hasBoxes',
+    key: 'box', unit: 'Box', units: 'Boxes', flag: 'hasBoxes',
     perUnitField: 'itemsPerBox', buyField: 'buyingPricePerBox', sellField: 'sellingPricePerBox',
   },
 ];
