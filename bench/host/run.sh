@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Cold start to first paint and loaded memory of `kudiro`, side by side with a
+# bare WebKitGTK window on an empty page (bench-bare-webview), the floor any
+# WebKitGTK program pays. Both run under the same private Xvfb display and
+# D-Bus session, alternately, RUNS times each; the medians are printed with
+# their ratio to the bare window.
+#
+#   bench/host/run.sh            (KUDIRO_BUILD_DIR picks the build, RUNS=7 by default)
+#
+# Start: from the spawn of the process to two animation frames after its page
+# finished loading (the program prints "first-paint <unix ms>").
+# Memory: PSS summed over the program and every process it started (web,
+# network and GPU processes), read from /proc/PID/smaps_rollup 2 s after paint.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD_DIR="${KUDIRO_BUILD_DIR:-$ROOT/build}"
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
+RUNS="${RUNS:-7}"
+
+# Both programs share one private D-Bus session, as on a desktop.
+if [ -z "${KUDIRO_BENCH_SESSION:-}" ]; then
+  exec dbus-run-session -- env KUDIRO_BENCH_SESSION=1 "$0" "$@" 2> >(grep -v -e dbus-daemon -e SpiRegistry >&2)
+fi
+
+cmake --build "$BUILD_DIR" --target kudiro bench-bare-webview >/dev/null
+KUDIRO="$BUILD_DIR/host/kudiro"
+BARE="$BUILD_DIR/host/bench-bare-webview"
+
+WORK="$(mktemp -d /tmp/kudiro-bench-XXXXXX)"
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display of our own.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ XVFB_PID <&3
+read -r DISPLAY_NUMBER <&3
+PIDS+=("$XVFB_PID")
+export DISPLAY=":$DISPLAY_NUMBER"
+export NO_AT_BRIDGE=1 KUDIRO_BENCH_FIRST_PAINT=1 KUDIRO_FONT_URL='data:text/css,'
+
+descendants() {
+  local pid child
+  for pid in "$@"; do
+    echo "$pid"
+    for child in $(pgrep -P "$pid" || true); do descendants "$child"; done
+  done
+}
+
+pss_kib() {
+  local total=0 kib pid
+  for pid in $(descendants "$1"); do
+    kib="$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)"
+    total=$((total + ${kib:-0}))
+  done
+  echo "$total"
+}
+
+# One cold start in a fresh HOME: prints "<start ms> <pss KiB>".
+measure() {
+  local program="$1" home out start pid paint
+  home="$(mktemp -d "$WORK/home-XXXXXX")"
+  out="$home/stdout"
+  start="$(date +%s%3N)"
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_CONFIG_HOME="$home/.config" \
+    "$program" >"$out" 2>"$home/stderr" &
+  pid=$!
+  for _ in $(seq 1 300); do
+    paint="$(awk '/^first-paint/ {sub(/\..*/, "", $2); print $2; exit}' "$out")"
+    [ -n "$paint" ] && break
+    sleep 0.05
+  done
+  [ -n "$paint" ] || { echo "no first paint from $program (DISPLAY=$DISPLAY):" >&2; cat "$home/stderr" >&2; kill "$pid"; exit 1; }
+  sleep 2
+  local pss
+  pss="$(pss_kib "$pid")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "$((paint - start)) $pss"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$WORK/kudiro" && : >"$WORK/bare"
+measure "$BARE" >/dev/null  # warm the page cache for both
+measure "$KUDIRO" >/dev/null
+for _ in $(seq 1 "$RUNS"); do
+  measure "$BARE" >>"$WORK/bare"
+  measure "$KUDIRO" >>"$WORK/kudiro"
+done
+
+bare_start="$(cut -d' ' -f1 "$WORK/bare" | median)"
+bare_pss="$(cut -d' ' -f2 "$WORK/bare" | median)"
+host_start="$(cut -d' ' -f1 "$WORK/kudiro" | median)"
+host_pss="$(cut -d' ' -f2 "$WORK/kudiro" | median)"
+
+printf 'host benchmark: %s runs each, medians (start = spawn to first paint; memory = PSS of all processes)\n' "$RUNS"
+printf '%-22s %10s %12s\n' program "start ms" "memory MiB"
+printf '%-22s %10s %12.1f\n' "bare WebKitGTK window" "$bare_start" "$(awk "BEGIN { print $bare_pss / 1024 }")"
+printf '%-22s %10s %12.1f\n' kudiro "$host_start" "$(awk "BEGIN { print $host_pss / 1024 }")"
+printf '%-22s %10.2f %12.2f   (targets: start <= 1.30, memory <= 1.20)\n' "kudiro / bare" \
+  "$(awk "BEGIN { print $host_start / $bare_start }")" "$(awk "BEGIN { print $host_pss / $bare_pss }")"
