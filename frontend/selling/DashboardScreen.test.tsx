@@ -9,7 +9,7 @@ import { draftFieldsFor, useDraftSalesStore } from './DraftSalesStore';
 import { emptySaleState } from './saleTypes';
 import { api, cashier, server, signIn } from './testSupport';
 
-function mockDashboard(body: unknown) {
+function mockDashboard(body: Record<string, unknown>) {
   const queries: Record<string, string>[] = [];
   server.use(
     http.get(api('/analytics/dashboard'), ({ request }) => {
