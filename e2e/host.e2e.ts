@@ -131,6 +131,27 @@ describe('the kudiro window', () => {
     ]);
   });
 
+  test('plugin:shell|open with a named program uses only an installed handler of that scheme', async () => {
+    const before = host.openedAddresses().length;
+    expect(await host.invoke('plugin:shell|open', { path: 'tel:08012345678', with: 'kudiro-test-browser' })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect((await eventually(() => host.openedAddresses(), (a) => a.length > before)).slice(before)).toEqual([
+      'tel:08012345678',
+    ]);
+    const outcome = await host.invoke('plugin:shell|open', { path: 'https://kudiro.app', with: 'sh' });
+    expect(outcome.ok).toBe(false);
+    expect(String((outcome as { error: unknown }).error)).toContain('"sh"');
+  });
+
+  test('the page can show an alert box and knows it is online', async () => {
+    expect(await host.execute('return navigator.onLine')).toBe(true);
+    await host.execute("setTimeout(() => alert('Sale saved offline'), 0)");
+    expect(await eventually(() => host.driver.alertText().catch(() => ''), Boolean)).toBe('Sale saved offline');
+    await host.driver.acceptAlert();
+  });
+
   test('a target="_blank" web link opens in the desktop browser and the window stays on its page', async () => {
     const before = host.openedAddresses().length;
     await addToPage(host, '<a id="blank-link" href="https://kudiro.app/refer?code=AB12" target="_blank"><span>Share</span></a>');

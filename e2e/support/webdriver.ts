@@ -67,6 +67,15 @@ export class WebDriverSession {
     await this.call('POST', `/element/${element[ELEMENT_KEY]}/click`, {});
   }
 
+  /** The text of the open alert box; fails when none is open. */
+  alertText(): Promise<string> {
+    return this.call<string>('GET', '/alert/text');
+  }
+
+  acceptAlert(): Promise<void> {
+    return this.call('POST', '/alert/accept', {});
+  }
+
   setScriptTimeout(ms: number): Promise<void> {
     return this.call('POST', '/timeouts', { script: ms });
   }
