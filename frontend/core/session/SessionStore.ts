@@ -170,8 +170,8 @@ export function currentUserId(): string | null {
 export function currentBusinessScope(): string | null {
   const { isAuthenticated, user } = useSessionStore.getState();
   if (!isAuthenticated || !user) return null;
-  const business = user.businessId ?? user.business?._id ?? user.business?.id;
-  if (typeof business === 'string' && business !== '') return `business:${business}`;
+  const business: unknown = user.businessId ?? user.business?._id ?? user.business?.id;
+  if ((typeof business === 'string' && business !== '') || typeof business === 'number') return `business:${business}`;
   // Without a business id, scope to the user: stricter, never wider.
   return typeof user._id === 'string' ? `user:${user._id}` : null;
 }
