@@ -118,6 +118,21 @@ describe('the kudiro window', () => {
     expect(await host.invoke('secure_get', { key: 'access_token' })).toEqual({ ok: true, value: 'kept' });
   });
 
+  test("a script that posts to the message handler without the bridge's token is refused", async () => {
+    await host.invoke('secure_set', { key: 'access_token', value: 'only-for-the-bridge' });
+    const replies = await host.executeAsync<string[]>(`
+      const done = arguments[arguments.length - 1];
+      const handler = window.webkit.messageHandlers.kudiro;
+      Promise.all([
+        handler.postMessage(JSON.stringify({ command: 'secure_get', args: { key: 'access_token' } })),
+        handler.postMessage(JSON.stringify({ token: 'guess', command: 'secure_get', args: { key: 'access_token' } })),
+      ]).then(done, (e) => done(['rejected: ' + String(e)]));`);
+    expect(replies.map((r) => JSON.parse(r))).toEqual([
+      { ok: false, error: REFUSAL },
+      { ok: false, error: REFUSAL },
+    ]);
+  });
+
   test('plugin:shell|open refuses anything but mail, phone and web addresses and opens nothing', async () => {
     const before = host.openedAddresses().length;
     for (const path of ['file:///etc/passwd', 'javascript:alert(1)', ' https://kudiro.app', 'https://', 'ftp://x.y']) {
