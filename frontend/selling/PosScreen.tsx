@@ -204,8 +204,7 @@ export function PosScreen(_props: PageProps) {
   useEffect(() => {
     if (!checkoutRequested) return;
     setCheckoutRequested(false);
-    void checkout();
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    void checkout(); // the checkout of this render, which holds the restored sale
   }, [checkoutRequested]);
 
   const restoreDraft = (draft: SaleDraft) => {
