@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the Kudiro product icon and writes the package icons beside this script.
+"""Draws the Kudiro product icon and writes the package icons beside this
+script, and the same artwork for the front end (its logo, favicon and icon
+sprite).
 
 The artwork: a teal rounded square with a white "K" whose lower leg ends in a
 gold coin, for a till that counts naira. Pure Python (zlib + struct), so it
@@ -104,6 +106,40 @@ def icns(images):
     return b"icns" + struct.pack(">I", len(body) + 8) + body
 
 
+def svg_mark(gradient_id):
+    """The icon as SVG elements on a 64-unit square, from the same shapes."""
+    u = lambda v: f"{v * 64:.2f}".rstrip("0").rstrip(".")
+    (cx, cy), r = COIN
+    lines = "".join(
+        f'<line x1="{u(a[0])}" y1="{u(a[1])}" x2="{u(b[0])}" y2="{u(b[1])}"/>' for a, b in STROKES
+    )
+    return (
+        f'<defs><linearGradient id="{gradient_id}" x1="0" y1="0" x2="0" y2="1">'
+        f'<stop offset="0" stop-color="#{TOP[0]:02x}{TOP[1]:02x}{TOP[2]:02x}"/>'
+        f'<stop offset="1" stop-color="#{BOTTOM[0]:02x}{BOTTOM[1]:02x}{BOTTOM[2]:02x}"/></linearGradient></defs>'
+        f'<rect width="64" height="64" rx="{u(CORNER)}" fill="url(#{gradient_id})"/>'
+        f'<g stroke="#fff" stroke-width="{u(STROKE_WIDTH)}" stroke-linecap="round">{lines}</g>'
+        f'<circle cx="{u(cx)}" cy="{u(cy)}" r="{u(r + 0.03)}" fill="#{BOTTOM[0]:02x}{BOTTOM[1]:02x}{BOTTOM[2]:02x}"/>'
+        f'<circle cx="{u(cx)}" cy="{u(cy)}" r="{u(r)}" fill="#{GOLD[0]:02x}{GOLD[1]:02x}{GOLD[2]:02x}"/>'
+        f'<circle cx="{u(cx)}" cy="{u(cy)}" r="{u(r * 0.86)}" fill="#d97706"/>'
+        f'<circle cx="{u(cx)}" cy="{u(cy)}" r="{u(r * 0.72)}" fill="#{GOLD[0]:02x}{GOLD[1]:02x}{GOLD[2]:02x}"/>'
+    )
+
+
+def favicon_svg():
+    return f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">{svg_mark("kudiro-bg")}</svg>\n'
+
+
+def sprite_svg():
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" style="display:none">\n'
+        f'  <symbol id="logo" viewBox="0 0 64 64">{svg_mark("kudiro-logo-bg")}</symbol>\n'
+        '  <symbol id="naira" viewBox="0 0 24 24"><path d="M7 20V4l10 16V4M4 10h16M4 14h16" fill="none" '
+        'stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></symbol>\n'
+        '</svg>\n'
+    )
+
+
 def main():
     images = {size: render(size) for size in (16, 32, 48, 64, 128, 256, 512)}
     files = {
@@ -113,10 +149,15 @@ def main():
         "icon.ico": ico([(s, images[s]) for s in (16, 32, 48, 256)]),
         "icon.icns": icns([(s, images[s]) for s in (16, 32, 64, 128, 256, 512)]),
     }
+    files.update({
+        "../frontend/assets/logo.png": images[256],
+        "../frontend/public/favicon.svg": favicon_svg().encode(),
+        "../frontend/public/icons.svg": sprite_svg().encode(),
+    })
     for name, data in files.items():
         with open(os.path.join(HERE, name), "wb") as f:
             f.write(data)
-        print(f"wrote icons/{name} ({len(data)} bytes)")
+        print(f"wrote {os.path.normpath(os.path.join('icons', name))} ({len(data)} bytes)")
 
 
 if __name__ == "__main__":
