@@ -3,7 +3,6 @@
 #include "app/gobject_ptr.h"
 #include "core/brotli.h"
 
-#include <cstring>
 #include <string>
 
 namespace kudiro {
@@ -50,12 +49,6 @@ void serve_assets(WebKitWebContext* context, const AssetTable& table) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
   webkit_web_context_register_uri_scheme(context, kAppScheme, on_request, const_cast<AssetTable*>(&table),
                                          nullptr);
-}
-
-bool is_app_uri(const char* uri) {
-  if (uri == nullptr) return false;
-  const std::size_t n = std::strlen(kAppOrigin);
-  return std::strncmp(uri, kAppOrigin, n) == 0 && (uri[n] == '/' || uri[n] == '?' || uri[n] == '#' || uri[n] == '\0');
 }
 
 }  // namespace kudiro

@@ -76,7 +76,8 @@ gboolean CommandBridge::on_message(WebKitUserContentManager*, JSCValue* value, W
   auto* self = static_cast<CommandBridge*>(data);
   auto pending = std::make_shared<PendingReply>(value, reply);
 
-  if (self->view_ == nullptr || !is_app_uri(webkit_web_view_get_uri(self->view_))) {
+  const char* page = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
+  if (page == nullptr || !is_app_uri(page)) {
     pending->send(CommandResult::error(kRefusal));
     return TRUE;
   }
