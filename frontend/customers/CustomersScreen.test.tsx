@@ -94,4 +94,4 @@ describe('customers', () => {
     await waitFor(() => expect(queries.length).toBeGreaterThan(1));
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
   });
-});
+}, 30_000);

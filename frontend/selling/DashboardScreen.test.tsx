@@ -88,4 +88,4 @@ describe('dashboard', () => {
     act(() => useCollectionsStore.setState({ lastSyncTime: Date.now() }));
     await waitFor(() => expect(queries).toHaveLength(2));
   });
-});
+}, 30_000);

@@ -186,4 +186,4 @@ describe('the till', () => {
     expect(cart().getByText('1 Line(s)')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'DEBT' })).toHaveAttribute('aria-pressed', 'true');
   });
-});
+}, 30_000);

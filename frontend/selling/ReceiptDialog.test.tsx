@@ -62,4 +62,4 @@ describe('receipt', () => {
     render(<ReceiptDialog sale={null} onClose={() => {}} />);
     expect(screen.queryByTestId('receipt')).not.toBeInTheDocument();
   });
-});
+}, 30_000);

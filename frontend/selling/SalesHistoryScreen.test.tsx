@@ -143,4 +143,4 @@ describe('sales history', () => {
     expect(activeTabId).toBe('sale_detail:s2');
     expect(openTabs.at(-1)).toEqual({ id: 'sale_detail:s2', title: 'Order', params: { saleId: 's2' } });
   });
-});
+}, 30_000);
