@@ -196,7 +196,9 @@ export async function startHostSession(options: HostSessionOptions = {}): Promis
     }
 
     const port = await freePort();
-    started(spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] }));
+    // The host's own diagnostics reach the terminal only when asked for.
+    const hostOutput = process.env.KUDIRO_E2E_VERBOSE ? 'inherit' : 'ignore';
+    started(spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', hostOutput, hostOutput] }));
     const client = new WebDriverClient(`http://127.0.0.1:${port}`);
     await waitUntil('WebKitWebDriver', () => client.ready());
 

@@ -16,6 +16,8 @@ export class WebDriverError extends Error {
 async function call<T>(base: string, method: string, path: string, body?: unknown): Promise<T> {
   const response = await fetch(base + path, {
     method,
+    // A hung window must fail the journey, not stall it forever.
+    signal: AbortSignal.timeout(90_000),
     headers: body === undefined ? undefined : { 'Content-Type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
