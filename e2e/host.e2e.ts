@@ -167,6 +167,14 @@ describe('the kudiro window', () => {
     await host.driver.acceptAlert();
   });
 
+  test('the page can write text to the clipboard', async () => {
+    const copied = await host.executeAsync<string>(`const done = arguments[0];
+      navigator.clipboard.writeText('https://kudiro.app/r/AB12')
+        .then(() => navigator.clipboard.readText())
+        .then(done, (error) => done('failed: ' + String(error)));`);
+    expect(copied).toBe('https://kudiro.app/r/AB12');
+  });
+
   test('a target="_blank" web link opens in the desktop browser and the window stays on its page', async () => {
     const before = host.openedAddresses().length;
     await addToPage(host, '<a id="blank-link" href="https://kudiro.app/refer?code=AB12" target="_blank"><span>Share</span></a>');
