@@ -5,6 +5,7 @@
 
 #include <glib/gstdio.h>
 
+#include <set>
 #include <string>
 
 namespace kudiro {
@@ -17,12 +18,18 @@ std::string downloads_folder() {
   return fallback.get();
 }
 
-gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
+// Paths handed to downloads of this run: two downloads of the same name that
+// start together must not both pick the name before either file exists.
+using Reserved = std::set<std::string>;
+
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer data) {
+  auto& reserved = *static_cast<Reserved*>(data);
   const std::string folder = downloads_folder();
   g_mkdir_with_parents(folder.c_str(), 0700);
-  const std::string path = download_path(folder, suggested ? suggested : "", [](const std::string& candidate) {
-    return g_file_test(candidate.c_str(), G_FILE_TEST_EXISTS) != FALSE;
+  const std::string path = download_path(folder, suggested ? suggested : "", [&](const std::string& candidate) {
+    return reserved.count(candidate) > 0 || g_file_test(candidate.c_str(), G_FILE_TEST_EXISTS);
   });
+  reserved.insert(path);
   GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, uri.get());
@@ -35,15 +42,18 @@ void on_failed(WebKitDownload* download, GError* error, gpointer) {
              error ? error->message : "unknown error");
 }
 
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer reserved) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), reserved);
   g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
 }
 
 }  // namespace
 
 void save_downloads(WebKitWebContext* context) {
-  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+  auto* reserved = new Reserved;
+  g_object_set_data_full(G_OBJECT(context), "kudiro-reserved-downloads", reserved,
+                         [](gpointer data) { delete static_cast<Reserved*>(data); });
+  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), reserved);
 }
 
 }  // namespace kudiro
