@@ -23,11 +23,50 @@ export interface OpenAppOptions {
   siteUrl?: string;
   /** An existing context, to keep local storage across pages (a "restart"). */
   context?: BrowserContext;
+  /**
+   * Give the page a stand-in for the host's bridge whose credential store lives in
+   * this test process (default true), so a reload finds the session as the real
+   * window would. false leaves the page as a plain browser (no bridge).
+   */
+  hostBridge?: boolean;
+}
+
+/** The stand-in credential store of each context (service "com.kudiro.app" → key → value). */
+const credentialStores = new WeakMap<BrowserContext, Map<string, string>>();
+
+/** What the stand-in bridge of a context holds, or undefined when it has none. */
+export function credentialsOf(context: BrowserContext): Map<string, string> | undefined {
+  return credentialStores.get(context);
+}
+
+async function installHostBridge(context: BrowserContext): Promise<void> {
+  if (credentialStores.has(context)) return;
+  const store = new Map<string, string>();
+  credentialStores.set(context, store);
+  await context.exposeFunction('__kudiroTestCredential', (command: string, key: string, value?: string) => {
+    if (command === 'secure_set') store.set(key, value ?? '');
+    else if (command === 'secure_delete') store.delete(key);
+    else if (command === 'secure_get') return store.get(key) ?? null;
+    else throw new Error(`unknown command ${command}`);
+    return null;
+  });
+  await context.addInitScript(() => {
+    const call = (window as unknown as { __kudiroTestCredential: (c: string, k: string, v?: string) => Promise<unknown> })
+      .__kudiroTestCredential;
+    Object.defineProperty(window, '__KUDIRO_BRIDGE__', {
+      configurable: true,
+      value: Object.freeze({
+        invoke: (command: string, args: { key?: string; value?: string } = {}) =>
+          call(command, String(args.key), args.value).catch((e: unknown) => Promise.reject(String(e))),
+      }),
+    });
+  });
 }
 
 /** Opens the app with the configuration the host would inject before page scripts. */
 export async function openApp(browser: Browser, options: OpenAppOptions): Promise<Page> {
   const context = options.context ?? (await browser.newContext());
+  if (options.hostBridge ?? true) await installHostBridge(context);
   const config = { apiUrl: options.apiUrl, siteUrl: options.siteUrl ?? 'https://kudiro.app/', fontUrl: '' };
   await context.addInitScript((cfg) => {
     Object.defineProperty(window, '__KUDIRO_CONFIG__', { value: Object.freeze(cfg), configurable: true });

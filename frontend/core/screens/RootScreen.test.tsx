@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEventLib from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
@@ -18,7 +18,7 @@ const CLERK = { _id: 'u2', email: 'clerk@demo.kudiro.test', role: 'SHOP_ATTENDAN
 /** Counts the requests a session opening makes. */
 function serveSessionOpening() {
   const hits: Record<string, number> = {};
-  const count = (path: string, body: unknown) =>
+  const count = (path: string, body: object) =>
     http.get(api(path), () => {
       hits[path] = (hits[path] ?? 0) + 1;
       return HttpResponse.json(body);
@@ -46,6 +46,11 @@ function watchFor(text: string) {
   return { seen, stop: () => observer.disconnect() };
 }
 
+// The signed-in frame loads apart from the root; have it ready so timings below are the screen's own.
+beforeAll(async () => {
+  await import('./AppLayout');
+}, 60_000);
+
 afterEach(() => resetRootScreenForTests());
 
 describe('RootScreen', () => {
@@ -55,7 +60,7 @@ describe('RootScreen', () => {
     const signIn = watchFor('Sign in to your POS business');
     render(<RootScreen />);
     expect(screen.getByText('Loading…')).toBeInTheDocument();
-    expect(await screen.findByRole('button', { name: 'Logout' })).toBeInTheDocument();
+    expect(await screen.findByRole('button', { name: 'Logout' }, { timeout: 10_000 })).toBeInTheDocument();
     signIn.stop();
     expect(signIn.seen.ever).toBe(false);
     await waitFor(() => expect(useSessionStore.getState().businessProfile).toEqual({ data: { businessName: 'Demo Shop' } }));
@@ -76,7 +81,7 @@ describe('RootScreen', () => {
     await userEvent.click(screen.getByLabelText('Password'));
     await userEvent.paste('demo-owner-1');
     await userEvent.click(screen.getByRole('button', { name: 'Sign In' }));
-    expect(await screen.findByRole('button', { name: 'Logout' })).toBeInTheDocument();
+    expect(await screen.findByRole('button', { name: 'Logout' }, { timeout: 10_000 })).toBeInTheDocument();
     await waitFor(() => expect(hits['/users']).toBe(1));
     expect(hits['/business/profile']).toBe(1);
     expect(featureTask).toHaveBeenCalledTimes(1);
@@ -87,7 +92,7 @@ describe('RootScreen', () => {
     serveSessionOpening();
     useWorkspaceStore.getState().openTab('audit_logs');
     render(<RootScreen />);
-    await userEvent.click(await screen.findByRole('button', { name: 'Logout' }));
+    await userEvent.click(await screen.findByRole('button', { name: 'Logout' }, { timeout: 10_000 }));
     expect(await screen.findByText('Sign in to your POS business')).toBeInTheDocument();
     expect(useWorkspaceStore.getState().openTabs.map((t) => t.id)).toEqual(['dashboard', 'audit_logs']);
 

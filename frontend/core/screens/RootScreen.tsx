@@ -1,8 +1,7 @@
-import { useEffect, useRef } from 'react';
+import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useSessionStore } from '../session/SessionStore';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
 import { watchConnectivity } from '../sync/SyncService';
-import { AppLayout } from './AppLayout';
 import { LoadingScreen } from './LoadingScreen';
 import { SignInScreen } from './SignInScreen';
 import { RegistrationScreen } from './RegistrationScreen';
@@ -13,6 +12,21 @@ import { useAuthView } from './authView';
 import { sessionOpenTasks, startAll, startupTasks } from './sessionTasks';
 import './coreSessionTasks';
 
+// Each feature's start-up and session-open work (frontend/<folder>/<name>SessionTasks.ts),
+// loaded with the root so it is in place before the first session opens.
+import.meta.glob('../../*/*SessionTasks.ts', { eager: true });
+
+// The signed-in frame pulls in every feature's screens: it loads apart, so the
+// sign-in screen draws without waiting for them, and is fetched while idle.
+const loadAppLayout = () => import('./AppLayout');
+const AppLayout = lazy(() => loadAppLayout().then((m) => ({ default: m.AppLayout })));
+
+function prefetchAppLayout() {
+  const idle = (window as { requestIdleCallback?: (cb: () => void, o?: { timeout: number }) => number }).requestIdleCallback;
+  if (idle) idle(() => void loadAppLayout(), { timeout: 2000 });
+  else setTimeout(() => void loadAppLayout(), 200);
+}
+
 let started = false;
 
 /** Start-up work that must happen once per page, even when the root remounts. */
@@ -21,6 +35,7 @@ function startOnce() {
   started = true;
   void useSessionStore.getState().initAuth();
   startAll(startupTasks);
+  prefetchAppLayout();
 }
 
 /** Lets tests start the page over. */
@@ -52,7 +67,13 @@ export function RootScreen() {
   }, [isAuthenticated]);
 
   if (!isAuthReady) return <LoadingScreen />;
-  if (isAuthenticated) return <AppLayout />;
+  if (isAuthenticated) {
+    return (
+      <Suspense fallback={<LoadingScreen />}>
+        <AppLayout />
+      </Suspense>
+    );
+  }
 
   const { view, email, otp, navigate } = authView;
   switch (view) {
