@@ -1,3 +1,4 @@
+import { waitFor } from '@testing-library/react';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it, vi } from 'vitest';
 import { api, server } from '../../test/server';
@@ -198,10 +199,10 @@ describe('startMutationReplay', () => {
     queue(update('a', 'A'));
     const { sent } = recordRequests();
     setOnline(true);
-    await vi.waitFor(() => expect(queued()).toEqual([]));
+    await waitFor(() => expect(queued()).toEqual([]));
     queue(update('b', 'B'));
     setOnline(true);
-    await vi.waitFor(() => expect(queued()).toEqual([]));
+    await waitFor(() => expect(queued()).toEqual([]));
     expect(sent).toEqual(['PATCH /inventory/a {"name":"A"}', 'PATCH /inventory/b {"name":"B"}']);
   });
 });

@@ -1,3 +1,4 @@
+import { waitFor } from '@testing-library/react';
 import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { api, server } from '../../test/server';
@@ -71,7 +72,7 @@ describe('CollectionsStore writes', () => {
     const { sent } = recordRequests();
     store().setCollection(collection, [{ id: 's1', createdAt: '' }]);
     store().deleteDoc(collection, 's1');
-    await vi.waitFor(() => expect(sent).toEqual([`DELETE ${path}`]));
+    await waitFor(() => expect(sent).toEqual([`DELETE ${path}`]));
     expect(store().collections[collection]).toEqual([]);
   });
 });

@@ -1,3 +1,4 @@
+import { waitFor } from '@testing-library/react';
 import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { api, server } from '../../test/server';
@@ -61,7 +62,7 @@ describe('SyncService.watchConnectivity', () => {
     expect(sent).toEqual([]);
 
     setOnline(true);
-    await vi.waitFor(() => expect(useCollectionsStore.getState().actionQueue).toEqual([]));
+    await waitFor(() => expect(useCollectionsStore.getState().actionQueue).toEqual([]));
     expect(sent.map((body) => JSON.parse(body).id)).toEqual(['a', 'b', 'c']);
 
     stop();
@@ -77,7 +78,7 @@ describe('SyncService.watchConnectivity', () => {
     useCollectionsStore.setState({ actionQueue: [{ type: 'DELETE', collection: 'invoices', payload: { id: 'z' }, id: 'act', userId: OWNER._id }] });
     server.use(http.delete(api('/invoices/z'), () => HttpResponse.json({})));
     const stop = SyncService.watchConnectivity();
-    await vi.waitFor(() => expect(useCollectionsStore.getState().actionQueue).toEqual([]));
+    await waitFor(() => expect(useCollectionsStore.getState().actionQueue).toEqual([]));
     stop();
   });
 });
