@@ -39,12 +39,14 @@ constexpr const char* kBootstrap = R"JS((() => {
   define('__KUDIRO_BRIDGE__', { invoke });
 
   const external = ['http://', 'https://', 'mailto:', 'tel:'];
+  // SVG links carry their attributes as animated strings.
+  const text = (value) => String(value !== null && typeof value === 'object' ? value.baseVal : value ?? '');
   const interceptLinks = () => {
     document.body.addEventListener('click', (event) => {
       for (let node = event.target; node; node = node.parentElement) {
         if (node.tagName === undefined || node.tagName.toLowerCase() !== 'a') continue;
-        const href = node.href;
-        if (href !== '' && external.some((prefix) => href.startsWith(prefix)) && node.target === '_blank') {
+        const href = text(node.href);
+        if (href !== '' && external.some((prefix) => href.startsWith(prefix)) && text(node.target) === '_blank') {
           event.preventDefault();
           invoke('plugin:shell|open', { path: href }).catch((error) => console.error('[shell]', error));
         }
