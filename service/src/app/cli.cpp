@@ -1,0 +1,195 @@
+#include "app/cli.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+#include "app/seed_demo.hpp"
+#include "app/service.hpp"
+#include "domain/accounts.hpp"
+#include "http/api_error.hpp"
+#include "http/validation.hpp"
+
+namespace kudiro::app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  kudiro-service serve [--listen HOST:PORT] [--data DIR] [--allow-origin ORIGIN ...]\n"
+    "                       [--access-token-ttl SECONDS] [--threads N]\n"
+    "  kudiro-service seed-demo [--data DIR] [--owner-password P] [--cashier-password P] [--clerk-password P]\n"
+    "  kudiro-service create-business --name NAME --type POS|CORPORATE|FASHION --owner-email EMAIL\n"
+    "                       --owner-password P [--owner-name NAME] [--email E] [--phone P] [--address A] [--data DIR]\n"
+    "Environment: KUDIRO_SERVICE_DATA, KUDIRO_ACCESS_TOKEN_TTL, KUDIRO_ALLOW_ORIGIN.\n";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Args {
+  std::string command;
+  std::multimap<std::string, std::string> options;
+  std::string get(const std::string& name, const std::string& fallback = "") const {
+    auto it = options.find(name);
+    return it == options.end() ? fallback : it->second;
+  }
+  bool has(const std::string& name) const { return options.count(name) > 0; }
+};
+
+Args parse(int argc, char** argv) {
+  if (argc < 2) throw UsageError("no command given");
+  Args a;
+  a.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    std::string key = argv[i];
+    if (key.rfind("--", 0) != 0) throw UsageError("unexpected argument " + key);
+    key = key.substr(2);
+    auto eq = key.find('=');
+    if (eq != std::string::npos) {
+      a.options.emplace(key.substr(0, eq), key.substr(eq + 1));
+    } else {
+      if (i + 1 >= argc) throw UsageError("--" + key + " needs a value");
+      a.options.emplace(key, argv[++i]);
+    }
+  }
+  return a;
+}
+
+std::int64_t number(const std::string& text, const std::string& what) {
+  try {
+    std::size_t used = 0;
+    auto v = std::stoll(text, &used);
+    if (used == text.size() && v > 0) return v;
+  } catch (...) {
+  }
+  throw UsageError(what + " must be a positive whole number");
+}
+
+std::filesystem::path default_data_dir() {
+  if (const char* d = std::getenv("KUDIRO_SERVICE_DATA"); d && *d) return d;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "kudiro-service";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home ? home : ".") / ".local/share/kudiro-service";
+}
+
+ServiceSettings settings_from(const Args& a) {
+  ServiceSettings s;
+  s.data_dir = a.has("data") ? std::filesystem::path(a.get("data")) : default_data_dir();
+  if (a.has("listen")) {
+    auto listen = a.get("listen");
+    auto colon = listen.rfind(':');
+    if (colon == std::string::npos) throw UsageError("--listen must be HOST:PORT");
+    s.listen_host = listen.substr(0, colon);
+    if (s.listen_host.size() > 2 && s.listen_host.front() == '[') s.listen_host = s.listen_host.substr(1, s.listen_host.size() - 2);
+    auto port = listen.substr(colon + 1);
+    s.listen_port = port == "0" ? 0 : static_cast<int>(number(port, "the port"));
+    if (s.listen_port > 65535) throw UsageError("the port must be at most 65535");
+  }
+  if (const char* ttl = std::getenv("KUDIRO_ACCESS_TOKEN_TTL"); ttl && *ttl)
+    s.access_token_ttl = number(ttl, "KUDIRO_ACCESS_TOKEN_TTL");
+  if (a.has("access-token-ttl")) s.access_token_ttl = number(a.get("access-token-ttl"), "--access-token-ttl");
+  if (a.has("threads")) s.threads = static_cast<std::size_t>(number(a.get("threads"), "--threads"));
+  if (const char* origin = std::getenv("KUDIRO_ALLOW_ORIGIN"); origin && *origin) s.allowed_origins.push_back(origin);
+  auto [begin, end] = a.options.equal_range("allow-origin");
+  for (auto it = begin; it != end; ++it) s.allowed_origins.push_back(it->second);
+  return s;
+}
+
+int serve(const Args& a) {
+  auto settings = settings_from(a);
+  // Signals are taken by one waiting thread, so the server threads never see them.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  Service service(settings);
+  service.start();
+  std::cout << "kudiro-service listening on " << service.base_url() << std::endl;
+  int received = 0;
+  sigwait(&signals, &received);
+  std::cerr << "[service] " << (received == SIGINT ? "SIGINT" : "SIGTERM")
+            << ": finishing open requests and closing the database" << std::endl;
+  service.stop();
+  return 0;
+}
+
+int seed(const Args& a) {
+  auto settings = settings_from(a);
+  auto pool = open_data(settings);
+  mail::OutboxMailer mailer(settings.outbox_dir());
+  DemoPasswords passwords;
+  passwords.owner = a.get("owner-password", passwords.owner);
+  passwords.cashier = a.get("cashier-password", passwords.cashier);
+  passwords.clerk = a.get("clerk-password", passwords.clerk);
+  auto db = pool->acquire();
+  auto demo = seed_demo(*db, mailer, passwords);
+  if (!demo) {
+    std::cout << "The demo business is already in " << settings.data_dir.string() << ".\n";
+  } else {
+    std::cout << "Seeded the demo business \"Kudiro Demo Store\" in " << settings.data_dir.string() << ".\n";
+  }
+  std::cout << "Sign in as the owner:  " << kDemoOwnerEmail << " / " << passwords.owner << "\n"
+            << "  cashier (sales only): " << kDemoCashierEmail << " / " << passwords.cashier << "\n"
+            << "  clerk (no rights):    " << kDemoClerkEmail << " / " << passwords.clerk << std::endl;
+  return 0;
+}
+
+int create_business(const Args& a) {
+  auto settings = settings_from(a);
+  domain::NewBusiness in;
+  in.business_name = a.get("name");
+  in.business_type = a.get("type");
+  in.owner_email = a.get("owner-email");
+  in.owner_password = a.get("owner-password");
+  in.owner_name = a.get("owner-name", "Business Owner");
+  in.business_email = a.get("email", in.owner_email);
+  in.business_phone = a.get("phone", "");
+  in.business_address = a.get("address", "");
+  if (in.business_name.empty()) throw UsageError("--name is required");
+  if (in.business_type != "POS" && in.business_type != "CORPORATE" && in.business_type != "FASHION")
+    throw UsageError("--type must be POS, CORPORATE or FASHION");
+  if (!http::looks_like_email(in.owner_email)) throw UsageError("--owner-email must be an email address");
+  if (in.owner_password.size() < domain::kMinPasswordLength)
+    throw UsageError("--owner-password must be at least 8 characters");
+  auto pool = open_data(settings);
+  mail::OutboxMailer mailer(settings.outbox_dir());
+  auto db = pool->acquire();
+  auto made = domain::register_business(*db, mailer, in);
+  std::cout << "Created the business \"" << in.business_name << "\" (" << made.business_id << ").\n"
+            << "Sign in as " << made.owner.email << " with the password you chose." << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int run_cli(int argc, char** argv) {
+  try {
+    auto args = parse(argc, argv);
+    if (args.command == "serve") return serve(args);
+    if (args.command == "seed-demo") return seed(args);
+    if (args.command == "create-business") return create_business(args);
+    if (args.command == "--help" || args.command == "help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    throw UsageError("unknown command " + args.command);
+  } catch (const UsageError& e) {
+    std::cerr << "kudiro-service: " << e.what() << "\n" << kUsage;
+    return 2;
+  } catch (const http::ApiError& e) {
+    std::cerr << "kudiro-service: " << e.what() << std::endl;
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "kudiro-service: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
+}  // namespace kudiro::app

@@ -1,0 +1,7 @@
+#include "app/seed_hooks.hpp"
+
+namespace kudiro::app {
+
+void seed_demo_stock(storage::Database&, const DemoBusiness&) {}
+
+}  // namespace kudiro::app

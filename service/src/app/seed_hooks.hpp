@@ -1,0 +1,20 @@
+#pragma once
+// The demo business is seeded in layers: the core (business, branches, owner, staff) in
+// seed_demo.cpp, then each area adds its own records through its hook below.
+#include <string>
+
+#include "storage/database.hpp"
+
+namespace kudiro::app {
+
+struct DemoBusiness {
+  std::string business_id, owner_id, cashier_id, clerk_id;
+  std::string main_branch_id, second_branch_id;
+};
+
+// Items, categories and stock of the demo business (app/seed_demo_stock.cpp).
+void seed_demo_stock(storage::Database& db, const DemoBusiness& demo);
+// Customers and sales of the demo business (app/seed_demo_sales.cpp).
+void seed_demo_sales(storage::Database& db, const DemoBusiness& demo);
+
+}  // namespace kudiro::app

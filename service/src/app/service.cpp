@@ -1,0 +1,45 @@
+#include "app/service.hpp"
+
+#include "domain/clock.hpp"
+#include "domain/secrets.hpp"
+#include "routes/route_table.hpp"
+#include "storage/auth_store.hpp"
+#include "storage/migrations.hpp"
+
+namespace kudiro::app {
+
+std::unique_ptr<storage::DatabasePool> open_data(const ServiceSettings& settings) {
+  domain::init_crypto();
+  std::filesystem::create_directories(settings.data_dir);
+  auto pool = std::make_unique<storage::DatabasePool>(settings.database_file(), settings.threads + 2);
+  auto db = pool->acquire();
+  storage::apply_migrations(*db);
+  storage::Transaction tx(*db);
+  storage::delete_expired_tokens(*db, domain::now_seconds());
+  tx.commit();
+  return pool;
+}
+
+Service::Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer)
+    : settings_(std::move(settings)), mailer_(std::move(mailer)) {
+  if (!mailer_) mailer_ = std::make_unique<mail::OutboxMailer>(settings_.outbox_dir());
+  pool_ = open_data(settings_);
+  routes::register_all_routes(router_);
+  server_ = std::make_unique<http::HttpServer>(settings_, *mailer_, *pool_, router_);
+}
+
+Service::~Service() { stop(); }
+
+int Service::start() {
+  int port = server_->bind(settings_.listen_host, settings_.listen_port);
+  thread_ = std::thread([this] { server_->serve(); });
+  return port;
+}
+
+void Service::stop() {
+  if (!thread_.joinable()) return;
+  server_->stop();
+  thread_.join();
+}
+
+}  // namespace kudiro::app

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/settings.hpp"
+#include "http/router.hpp"
+#include "http/server.hpp"
+#include "mail/mailer.hpp"
+#include "storage/database.hpp"
+
+namespace kudiro::app {
+
+// Creates the data directory, opens the database and brings its schema up to date.
+std::unique_ptr<storage::DatabasePool> open_data(const ServiceSettings& settings);
+
+// One running service: database, mail sink, routes and HTTP server. Used by `serve` and by the
+// tests, which start it on port 0 with a fresh data directory.
+class Service {
+ public:
+  explicit Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer = nullptr);
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  // Binds and serves on a background thread; returns the bound port.
+  int start();
+  // Stops accepting, lets in-flight requests finish, closes the database.
+  void stop();
+  const std::string& base_url() const { return server_->base_url(); }
+  const ServiceSettings& settings() const { return settings_; }
+  storage::DatabasePool& database() { return *pool_; }
+
+ private:
+  ServiceSettings settings_;
+  std::unique_ptr<mail::Mailer> mailer_;
+  std::unique_ptr<storage::DatabasePool> pool_;
+  http::Router router_;
+  std::unique_ptr<http::HttpServer> server_;
+  std::thread thread_;
+};
+
+}  // namespace kudiro::app

@@ -1,0 +1,121 @@
+#include "http/server.hpp"
+
+#include <iostream>
+
+#include "domain/clock.hpp"
+#include "http/api_error.hpp"
+#include "http/post_gate.hpp"
+
+namespace kudiro::http {
+namespace {
+
+void write_error(httplib::Response& res, int status, const nlohmann::json& message) {
+  res.status = status;
+  nlohmann::json body{{"statusCode", status}, {"message", message}, {"error", status_phrase(status)}};
+  res.set_content(body.dump(), "application/json");
+}
+
+std::vector<std::string> origins(const ServiceSettings& s) {
+  std::vector<std::string> all{kAppOrigin};
+  all.insert(all.end(), s.allowed_origins.begin(), s.allowed_origins.end());
+  return all;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, storage::DatabasePool& pool,
+                       Router& router)
+    : settings_(settings),
+      pool_(pool),
+      router_(router),
+      cors_(origins(settings)),
+      context_{settings, mailer, {}},
+      server_(std::make_unique<httplib::Server>()) {
+  auto& s = *server_;
+  auto threads = settings.threads;
+  s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  s.set_keep_alive_max_count(100000);
+  s.set_tcp_nodelay(true);
+  // Room for an image at the upload limit plus its multipart framing; the upload route checks
+  // the image's own size and says so clearly.
+  s.set_payload_max_length(settings.max_upload_bytes + 1024 * 1024);
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) {
+      nlohmann::json message = res.status == 413 ? "The request is too large." : status_phrase(res.status);
+      write_error(res, res.status, message);
+    }
+  });
+
+  auto bind_method = [this](Method m) {
+    return [this, m](const httplib::Request& req, httplib::Response& res) { dispatch(m, req, res); };
+  };
+  s.Get(".*", bind_method(Method::Get));
+  s.Post(".*", bind_method(Method::Post));
+  s.Put(".*", bind_method(Method::Put));
+  s.Patch(".*", bind_method(Method::Patch));
+  s.Delete(".*", bind_method(Method::Delete));
+  s.Options(".*", [this](const httplib::Request& req, httplib::Response& res) { cors_.preflight(req, res); });
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::bind(const std::string& host, int port) {
+  int bound = port;
+  if (port == 0) {
+    bound = server_->bind_to_any_port(host);
+    if (bound < 0) bound = 0;
+  } else if (!server_->bind_to_port(host, port)) {
+    bound = 0;
+  }
+  if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  context_.base_url = "http://" + shown + ":" + std::to_string(bound);
+  return bound;
+}
+
+void HttpServer::serve() { server_->listen_after_bind(); }
+
+void HttpServer::stop() { server_->stop(); }
+
+void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::Response& res) {
+  cors_.decorate(req, res);
+  auto match = router_.match(method, req.path);
+  if (!match.route) {
+    if (match.path_exists)
+      write_error(res, 405, std::string(method_name(method)) + " is not allowed on " + req.path);
+    else
+      write_error(res, 404, "Cannot " + std::string(method_name(method)) + " " + req.path);
+    return;
+  }
+  try {
+    auto lease = pool_.acquire();
+    Request request(req, context_, *lease, std::move(match.params));
+    if (match.route->access == Access::Signed)
+      request.set_auth(resolve_bearer(*lease, req.get_header_value("Authorization"), domain::now_seconds()));
+    Reply reply = method == Method::Post ? run_post(request, match.route->handler) : match.route->handler(request);
+    res.status = reply.status;
+    for (const auto& [k, v] : reply.headers) res.set_header(k, v);
+    if (!reply.content_type.empty())
+      res.set_content(std::move(reply.bytes), reply.content_type);
+    else if (reply.status != 204)
+      res.set_content(reply.body.dump(), "application/json");
+  } catch (const ApiError& e) {
+    write_error(res, e.status, e.message);
+  } catch (const storage::ConstraintError& e) {
+    write_error(res, 409, "This change conflicts with an existing record.");
+  } catch (const storage::DbError& e) {
+    int primary = e.code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+      write_error(res, 503, "The service is busy. Please try again.");
+    } else {
+      std::cerr << "[service] database error on " << method_name(method) << " " << req.path << ": " << e.what()
+                << std::endl;
+      write_error(res, 500, "Internal server error.");
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "[service] error on " << method_name(method) << " " << req.path << ": " << e.what() << std::endl;
+    write_error(res, 500, "Internal server error.");
+  }
+}
+
+}  // namespace kudiro::http

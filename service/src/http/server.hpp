@@ -1,0 +1,38 @@
+#pragma once
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+
+#include "http/cors.hpp"
+#include "http/router.hpp"
+#include "storage/database.hpp"
+
+namespace kudiro::http {
+
+// cpp-httplib underneath; every request goes through one dispatcher that applies CORS, finds the
+// route, leases a database connection, checks the bearer token and turns failures into JSON.
+class HttpServer {
+ public:
+  HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, storage::DatabasePool& pool, Router& router);
+  ~HttpServer();
+
+  // Binds the listening socket; port 0 picks a free one. Returns the bound port.
+  int bind(const std::string& host, int port);
+  // Serves until stop(); in-flight requests finish before it returns.
+  void serve();
+  void stop();
+  const std::string& base_url() const { return context_.base_url; }
+
+ private:
+  void dispatch(Method method, const httplib::Request& req, httplib::Response& res);
+
+  const ServiceSettings& settings_;
+  storage::DatabasePool& pool_;
+  Router& router_;
+  CorsPolicy cors_;
+  ServiceContext context_;
+  std::unique_ptr<httplib::Server> server_;
+};
+
+}  // namespace kudiro::http

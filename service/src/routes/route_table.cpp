@@ -1,0 +1,29 @@
+#include "routes/route_table.hpp"
+
+namespace kudiro::routes {
+
+// One line per endpoint group: declare its register function here, then list it below.
+void register_health_routes(http::Router&);
+void register_auth_routes(http::Router&);
+void register_business_routes(http::Router&);
+void register_users_routes(http::Router&);
+void register_branches_routes(http::Router&);
+void register_audit_routes(http::Router&);
+void register_upload_routes(http::Router&);
+void register_collections_routes(http::Router&);
+
+void register_all_routes(http::Router& router) {
+  for (auto group : {
+           register_health_routes,
+           register_auth_routes,
+           register_business_routes,
+           register_users_routes,
+           register_branches_routes,
+           register_audit_routes,
+           register_upload_routes,
+           register_collections_routes,
+       })
+    group(router);
+}
+
+}  // namespace kudiro::routes

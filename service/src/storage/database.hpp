@@ -1,0 +1,148 @@
+#pragma once
+// The one door to SQLite: a connection with a cache of prepared statements, RAII statements and
+// transactions, and a small pool so each request thread works on its own connection.
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kudiro::storage {
+
+struct DbError : std::runtime_error {
+  int code;
+  DbError(int c, const std::string& what) : std::runtime_error(what), code(c) {}
+};
+// A UNIQUE, FOREIGN KEY or CHECK constraint refused the write.
+struct ConstraintError : DbError {
+  using DbError::DbError;
+};
+
+class Database;
+
+// A cached prepared statement in use; it is reset and its bindings cleared when this goes away.
+class Stmt {
+ public:
+  Stmt(sqlite3_stmt* stmt, bool* busy) : stmt_(stmt), busy_(busy) {}
+  Stmt(Stmt&& other) noexcept : stmt_(other.stmt_), busy_(other.busy_), owned_(other.owned_) {
+    other.stmt_ = nullptr;
+    other.busy_ = nullptr;
+    other.owned_ = false;
+  }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt();
+
+  Stmt& bind(int index, std::nullptr_t);
+  Stmt& bind(int index, std::int64_t value);
+  Stmt& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+  Stmt& bind(int index, bool value) { return bind(index, static_cast<std::int64_t>(value ? 1 : 0)); }
+  Stmt& bind(int index, double value);
+  Stmt& bind(int index, std::string_view value);
+  Stmt& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
+  Stmt& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+  template <class T>
+  Stmt& bind(int index, const std::optional<T>& value) {
+    return value ? bind(index, *value) : bind(index, nullptr);
+  }
+  // Binds the arguments to ?1, ?2, … in order.
+  template <class... A>
+  Stmt& args(const A&... values) {
+    int i = 0;
+    (bind(++i, values), ...);
+    return *this;
+  }
+
+  bool step();  // true while there is a row to read
+  void run();   // steps to the end (for writes)
+
+  bool is_null(int col) const;
+  std::int64_t i64(int col) const;
+  double f64(int col) const;
+  std::string text(int col) const;
+  std::optional<std::string> opt_text(int col) const;
+
+ private:
+  friend class Database;
+  sqlite3_stmt* stmt_;
+  bool* busy_;
+  bool owned_ = false;  // a one-off statement (the cached one was busy), finalized here
+};
+
+class Database {
+ public:
+  explicit Database(const std::filesystem::path& file);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // The text must be a constant of the storage layer; values always go through bind.
+  Stmt prepare(std::string_view sql);
+  // Runs constant schema text (migrations, pragmas). Never pass anything built from input.
+  void exec_script(const char* sql);
+  std::int64_t changes() const;
+  sqlite3* handle() const { return db_; }
+
+ private:
+  struct Cached {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+  };
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<Cached>> cache_;
+};
+
+// BEGIN IMMEDIATE so that two writers never deadlock upgrading a read lock; rolls back unless
+// commit() was reached, so an exception in a route leaves nothing half-written.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();
+
+ private:
+  Database& db_;
+  bool done_ = false;
+};
+
+class DatabasePool {
+ public:
+  DatabasePool(std::filesystem::path file, std::size_t size);
+
+  class Lease {
+   public:
+    Lease(DatabasePool& pool, std::unique_ptr<Database> db) : pool_(&pool), db_(std::move(db)) {}
+    Lease(Lease&&) = default;
+    ~Lease();
+    Database& operator*() const { return *db_; }
+    Database* operator->() const { return db_.get(); }
+
+   private:
+    DatabasePool* pool_;
+    std::unique_ptr<Database> db_;
+  };
+
+  Lease acquire();
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void release(std::unique_ptr<Database> db);
+  std::filesystem::path file_;
+  std::size_t size_;
+  std::size_t opened_ = 0;
+  std::vector<std::unique_ptr<Database>> idle_;
+  std::mutex mutex_;
+  std::condition_variable available_;
+};
+
+}  // namespace kudiro::storage

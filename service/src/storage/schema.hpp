@@ -1,0 +1,20 @@
+#pragma once
+// Schema versions live in code. Each module owns a range and its own SQL file:
+//   core 1–99 (schema_core.cpp), inventory/stock 100–199 (schema_stock.cpp),
+//   customers/sales 200–299 (schema_sales.cpp). A version, once released, is never edited:
+//   a change is a new version.
+#include <vector>
+
+namespace kudiro::storage {
+
+struct Migration {
+  int version;
+  const char* name;
+  const char* sql;  // constant text, run as one script inside one transaction
+};
+
+std::vector<Migration> core_migrations();
+std::vector<Migration> stock_migrations();
+std::vector<Migration> sales_migrations();
+
+}  // namespace kudiro::storage
