@@ -130,3 +130,23 @@ TEST(StockAdjustment, UnitCountsStayConsistentWithTheNewTotal) {
     EXPECT_DOUBLE_EQ(total_pieces(s), s.totalQuantity) << c.name << ": units must add up";
   }
 }
+
+TEST(StockCost, UnitsCostTheirOwnPriceElseTheirPiecesAtPieceCost) {
+  const UnitStock s = stock(2, 12, 0, 10, 3, 6, 5);
+  struct Case {
+    const char* name;
+    BuyingPrices prices;
+    const char* unit;
+    double quantity, cost;
+  };
+  const Case cases[] = {
+      {"carton at carton price", {1200, 0, 0, 90}, "carton", 2, 2400},
+      {"quarter carton", {1200, 0, 0, 90}, "carton", 0.25, 300},
+      {"pack without its own price uses piece price", {1200, 0, 0, 90}, "pack", 1, 540},
+      {"piece without price derives from the carton", {1200, 0, 0, 0}, "piece", 3, 300},
+      {"roll derives from the pack when nothing else", {0, 0, 600, 0}, "roll", 1, 1000},
+      {"nothing priced costs nothing", {0, 0, 0, 0}, "carton", 1, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(cost_of(s, c.prices, *parse_sale_unit(c.unit), c.quantity), c.cost) << c.name;
+}

@@ -70,6 +70,33 @@ void return_stock(UnitStock& stock, SaleUnit unit, double quantity) {
   take_stock(stock, unit, -quantity);
 }
 
+namespace {
+double unit_price(const BuyingPrices& prices, SaleUnit unit) {
+  switch (unit) {
+    case SaleUnit::carton: return prices.carton;
+    case SaleUnit::roll: return prices.roll;
+    case SaleUnit::pack: return prices.pack;
+    case SaleUnit::piece: return prices.piece;
+  }
+  return 0;
+}
+}  // namespace
+
+double piece_cost(const UnitStock& stock, const BuyingPrices& prices) {
+  if (prices.piece > 0) return prices.piece;
+  for (SaleUnit unit : kPackaged) {
+    double price = unit_price(prices, unit);
+    if (price > 0) return price / pieces_per_unit(stock, unit);
+  }
+  return 0;
+}
+
+double cost_of(const UnitStock& stock, const BuyingPrices& prices, SaleUnit unit, double quantity) {
+  double price = unit_price(prices, unit);
+  if (price > 0) return price * quantity;
+  return piece_cost(stock, prices) * pieces_per_unit(stock, unit) * quantity;
+}
+
 std::optional<AdjustmentType> parse_adjustment_type(std::string_view text) {
   if (text == "increase") return AdjustmentType::increase;
   if (text == "decrease") return AdjustmentType::decrease;

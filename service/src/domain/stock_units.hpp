@@ -34,6 +34,17 @@ void take_stock(UnitStock& stock, SaleUnit unit, double quantity);
 // The exact reverse of take_stock (a deleted sale, a returned line).
 void return_stock(UnitStock& stock, SaleUnit unit, double quantity);
 
+// What one unit cost the shop to buy.
+struct BuyingPrices {
+  double carton = 0, roll = 0, pack = 0, piece = 0;
+};
+
+// Cost of one piece: its own buying price, else the first priced unit's spread over its pieces.
+double piece_cost(const UnitStock& stock, const BuyingPrices& prices);
+// Cost of `quantity` of a unit: the unit's buying price when it has one, else its pieces at
+// piece_cost.
+double cost_of(const UnitStock& stock, const BuyingPrices& prices, SaleUnit unit, double quantity);
+
 enum class AdjustmentType { increase, decrease, reset };
 std::optional<AdjustmentType> parse_adjustment_type(std::string_view text);
 std::string_view adjustment_type_name(AdjustmentType type);

@@ -3,6 +3,103 @@
 namespace kudiro::storage {
 
 // Inventory and stock tables: versions 100–199.
-std::vector<Migration> stock_migrations() { return {}; }
+std::vector<Migration> stock_migrations() {
+  return {
+      {100, "categories, items, adjustment log and item search", R"SQL(
+CREATE TABLE business_categories (
+  id TEXT PRIMARY KEY,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '',
+  is_active INTEGER NOT NULL DEFAULT 1,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX business_categories_by_name ON business_categories (business_id, name COLLATE NOCASE);
+
+-- seq is the stable row number the search index points at; id is what the API shows.
+CREATE TABLE inventory_items (
+  seq INTEGER PRIMARY KEY,
+  id TEXT NOT NULL UNIQUE,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  branch_id TEXT REFERENCES branches(id) ON DELETE SET NULL,
+  category_id TEXT REFERENCES business_categories(id) ON DELETE SET NULL,
+  name TEXT NOT NULL,
+  size TEXT NOT NULL DEFAULT '',
+  barcode TEXT,
+  barcode_source TEXT CHECK (barcode_source IN ('MANUFACTURER', 'KUDIRO_GENERATED')),
+  total_quantity REAL NOT NULL DEFAULT 0,
+  quantity_in_carton REAL NOT NULL DEFAULT 0,
+  items_per_carton REAL NOT NULL DEFAULT 1,
+  buying_price_per_carton REAL NOT NULL DEFAULT 0,
+  selling_price_per_carton REAL NOT NULL DEFAULT 0,
+  quantity_in_roll REAL NOT NULL DEFAULT 0,
+  items_per_roll REAL NOT NULL DEFAULT 1,
+  buying_price_per_roll REAL NOT NULL DEFAULT 0,
+  selling_price_per_roll REAL NOT NULL DEFAULT 0,
+  quantity_in_pack REAL NOT NULL DEFAULT 0,
+  items_per_pack REAL NOT NULL DEFAULT 1,
+  buying_price_per_pack REAL NOT NULL DEFAULT 0,
+  selling_price_per_pack REAL NOT NULL DEFAULT 0,
+  items_per_box REAL NOT NULL DEFAULT 1,
+  buying_price_per_box REAL NOT NULL DEFAULT 0,
+  selling_price_per_box REAL NOT NULL DEFAULT 0,
+  quantity_in_piece REAL NOT NULL DEFAULT 0,
+  buying_price_per_piece REAL NOT NULL DEFAULT 0,
+  selling_price_per_piece REAL NOT NULL DEFAULT 0,
+  expiry_date TEXT,
+  batch_number TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+-- A barcode names one item of a business, whoever made it.
+CREATE UNIQUE INDEX inventory_items_by_barcode ON inventory_items (business_id, barcode)
+  WHERE barcode IS NOT NULL;
+CREATE INDEX inventory_items_by_name ON inventory_items (business_id, name COLLATE NOCASE);
+CREATE INDEX inventory_items_by_branch ON inventory_items (business_id, branch_id, name COLLATE NOCASE);
+CREATE INDEX inventory_items_by_category ON inventory_items (business_id, category_id, name COLLATE NOCASE);
+CREATE INDEX inventory_items_by_expiry ON inventory_items (business_id, expiry_date)
+  WHERE expiry_date IS NOT NULL;
+
+-- Substring search over name, barcode and batch number: trigrams find "ilk" in "Peak Milk"
+-- without reading every row.
+CREATE VIRTUAL TABLE inventory_search USING fts5 (
+  name, barcode, batch_number,
+  content = 'inventory_items', content_rowid = 'seq', tokenize = 'trigram'
+);
+CREATE TRIGGER inventory_search_insert AFTER INSERT ON inventory_items BEGIN
+  INSERT INTO inventory_search (rowid, name, barcode, batch_number)
+  VALUES (new.seq, new.name, COALESCE(new.barcode, ''), new.batch_number);
+END;
+CREATE TRIGGER inventory_search_delete AFTER DELETE ON inventory_items BEGIN
+  INSERT INTO inventory_search (inventory_search, rowid, name, barcode, batch_number)
+  VALUES ('delete', old.seq, old.name, COALESCE(old.barcode, ''), old.batch_number);
+END;
+CREATE TRIGGER inventory_search_update AFTER UPDATE OF name, barcode, batch_number ON inventory_items
+BEGIN
+  INSERT INTO inventory_search (inventory_search, rowid, name, barcode, batch_number)
+  VALUES ('delete', old.seq, old.name, COALESCE(old.barcode, ''), old.batch_number);
+  INSERT INTO inventory_search (rowid, name, barcode, batch_number)
+  VALUES (new.seq, new.name, COALESCE(new.barcode, ''), new.batch_number);
+END;
+
+CREATE TABLE stock_adjustments (
+  id TEXT PRIMARY KEY,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  item_id TEXT NOT NULL REFERENCES inventory_items(id) ON DELETE CASCADE,
+  adjustment_type TEXT NOT NULL CHECK (adjustment_type IN ('increase', 'decrease', 'reset')),
+  quantity REAL NOT NULL,
+  previous_quantity REAL NOT NULL,
+  updated_quantity REAL NOT NULL,
+  reason TEXT NOT NULL,
+  notes TEXT,
+  user_id TEXT,
+  user_name TEXT,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX stock_adjustments_by_item ON stock_adjustments (item_id, created_at);
+)SQL"},
+  };
+}
 
 }  // namespace kudiro::storage

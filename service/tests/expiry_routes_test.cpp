@@ -1,0 +1,109 @@
+// Expiry lists and summary over HTTP, counted in the business's days.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "domain/expiry.hpp"
+#include "stock_fixture.hpp"
+
+using namespace kudiro::stock_test;
+namespace domain = kudiro::domain;
+
+namespace {
+
+class ExpiryRoutes : public ::testing::Test {
+ protected:
+  TestServer server;
+  Shop shop{server, server.signInAsOwner()};
+  std::string second_branch;
+
+  // One item per offset in days from today, named by it ("d-3", "d0", …), plus one without a date.
+  void SetUp() override {
+    second_branch = data_of(shop.post("/branches", {{"branchName", "Lekki"}, {"location", "Lekki"}}).body)["_id"];
+    const auto today = domain::business_today();
+    for (int offset : {-3, 0, 7, 8, 14, 30, 31, 60, 90, 91}) {
+      json fields = {{"expiryDate", domain::format_day(today + std::chrono::days{offset})},
+                     {"batchNumber", "B" + std::to_string(100 + offset)}};
+      if (offset == 91) fields["branchId"] = second_branch;
+      shop.item("d" + std::to_string(offset), fields);
+    }
+    shop.item("undated");
+  }
+
+  std::vector<std::string> names(const std::string& query) {
+    auto res = shop.get("/inventory/expiry?limit=100" + query);
+    EXPECT_EQ(res.status, 200) << query << ": " << res.raw;
+    std::vector<std::string> out;
+    for (const auto& item : res.body["data"]) out.push_back(item["name"]);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExpiryRoutes, RangesSelectCumulativeWindowsFromToday) {
+  using V = std::vector<std::string>;
+  const std::map<std::string, V> cases = {
+      {"", {"d-3", "d0", "d7", "d8", "d14", "d30", "d31", "d60", "d90", "d91"}},
+      {"&range=all", {"d-3", "d0", "d7", "d8", "d14", "d30", "d31", "d60", "d90", "d91"}},
+      {"&range=expired", {"d-3"}},
+      {"&range=1w", {"d0", "d7"}},
+      {"&range=2w", {"d0", "d7", "d8", "d14"}},
+      {"&range=1m", {"d0", "d7", "d8", "d14", "d30"}},
+      {"&range=2m", {"d0", "d7", "d8", "d14", "d30", "d31", "d60"}},
+      {"&range=3m", {"d0", "d7", "d8", "d14", "d30", "d31", "d60", "d90"}},
+      {"&range=3m&branchId=" + second_branch, {}},
+      {"&search=B107", {"d7"}},
+      {"&search=d9", {"d90", "d91"}},
+  };
+  for (const auto& [query, expected] : cases) EXPECT_EQ(names(query), expected) << query;
+  EXPECT_EQ(shop.get("/inventory/expiry?range=4w").status, 400);
+}
+
+TEST_F(ExpiryRoutes, DaysRemainingAreWholeBusinessDays) {
+  auto res = shop.get("/inventory/expiry?limit=100");
+  std::map<std::string, json> days;
+  for (const auto& item : res.body["data"]) days[item["name"]] = item["daysRemaining"];
+  EXPECT_EQ(days["d-3"], -3);
+  EXPECT_EQ(days["d0"], 0);
+  EXPECT_EQ(days["d91"], 91);
+  EXPECT_EQ(res.body["meta"]["total"], 10);
+  EXPECT_TRUE(res.body["data"][0]["expiryDate"].is_string());
+  EXPECT_EQ(res.body["data"][0]["batchNumber"], "B97");
+}
+
+TEST_F(ExpiryRoutes, SummaryCountsEachWindowAndFollowsTheBranch) {
+  auto all = shop.get("/inventory/expiry/summary");
+  ASSERT_EQ(all.status, 200) << all.raw;
+  EXPECT_EQ(all.body, json({{"totalMonitored", 10},
+                            {"expiringIn3Months", 8},
+                            {"expiringIn2Months", 7},
+                            {"expiringIn1Month", 5},
+                            {"expiringIn2Weeks", 4},
+                            {"expiringIn1Week", 2},
+                            {"expired", 1}}));
+  auto lekki = shop.get("/inventory/expiry/summary?branchId=" + second_branch).body;
+  EXPECT_EQ(lekki["totalMonitored"], 1);
+  EXPECT_EQ(lekki["expiringIn3Months"], 0);
+
+  // Writing expired stock off keeps it monitored with nothing left.
+  auto expired = shop.get("/inventory/expiry?range=expired").body["data"][0];
+  auto off = shop.post("/inventory/" + expired["_id"].get<std::string>() + "/adjust-stock",
+                       {{"adjustmentType", "reset"}, {"quantity", 0}, {"reason", "Marked as removed (expired)"}});
+  ASSERT_EQ(off.status, 201);
+  EXPECT_EQ(shop.get("/inventory/expiry?range=expired").body["data"][0]["totalQuantity"], 0);
+
+  Shop other(server, server.createBusiness("Shop B"));
+  EXPECT_EQ(other.get("/inventory/expiry/summary").body["totalMonitored"], 0);
+  EXPECT_EQ(other.get("/inventory/expiry").body["meta"]["total"], 0);
+}
+
+TEST_F(ExpiryRoutes, NeedsTheExpiryPermission) {
+  auto viewer = server.createStaff(shop.account, "viewer@a.test", {{"view_inventory", true}});
+  auto keeper = server.createStaff(shop.account, "keeper@a.test", {{"view_expiry", true}});
+  EXPECT_EQ(server.get("/inventory/expiry", viewer.access_token).status, 403);
+  EXPECT_EQ(server.get("/inventory/expiry/summary", viewer.access_token).status, 403);
+  EXPECT_EQ(server.get("/inventory/expiry", keeper.access_token).status, 200);
+  EXPECT_EQ(server.get("/inventory/expiry/summary", keeper.access_token).status, 200);
+}
