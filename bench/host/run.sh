@@ -9,6 +9,7 @@
 #
 # Start: from the spawn of the process to two animation frames after its page
 # finished loading (the program prints "first-paint <unix ms>").
+# CPU: user + system time of the program and its processes up to that paint.
 # Memory: PSS summed over the program and every process it started (web,
 # network and GPU processes), read from /proc/PID/smaps_rollup 2 s after paint.
 set -euo pipefail
@@ -61,7 +62,19 @@ pss_kib() {
   echo "$total"
 }
 
-# One cold start in a fresh HOME: prints "<start ms> <pss KiB>".
+# CPU time (user + system) spent so far by a process tree, in ms; unlike the
+# wall-clock start it hardly moves when other work shares the machine.
+TICK_MS=$((1000 / $(getconf CLK_TCK)))
+cpu_ms() {
+  local total=0 ticks pid
+  for pid in $(descendants "$1"); do
+    ticks="$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)"
+    total=$((total + ${ticks:-0}))
+  done
+  echo $((total * TICK_MS))
+}
+
+# One cold start in a fresh HOME: prints "<start ms> <pss KiB> <cpu ms to paint>".
 measure() {
   local program="$1" home out start pid paint
   home="$(mktemp -d "$WORK/home-XXXXXX")"
@@ -76,12 +89,13 @@ measure() {
     sleep 0.05
   done
   [ -n "$paint" ] || { echo "no first paint from $program (DISPLAY=$DISPLAY):" >&2; cat "$home/stderr" >&2; kill "$pid"; exit 1; }
+  local cpu pss
+  cpu="$(cpu_ms "$pid")"
   sleep 2
-  local pss
   pss="$(pss_kib "$pid")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  echo "$((paint - start)) $pss"
+  echo "$((paint - start)) $pss $cpu"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -98,10 +112,15 @@ bare_start="$(cut -d' ' -f1 "$WORK/bare" | median)"
 bare_pss="$(cut -d' ' -f2 "$WORK/bare" | median)"
 host_start="$(cut -d' ' -f1 "$WORK/kudiro" | median)"
 host_pss="$(cut -d' ' -f2 "$WORK/kudiro" | median)"
+bare_cpu="$(cut -d' ' -f3 "$WORK/bare" | median)"
+host_cpu="$(cut -d' ' -f3 "$WORK/kudiro" | median)"
 
-printf 'host benchmark: %s runs each, medians (start = spawn to first paint; memory = PSS of all processes)\n' "$RUNS"
-printf '%-22s %10s %12s\n' program "start ms" "memory MiB"
-printf '%-22s %10s %12.1f\n' "bare WebKitGTK window" "$bare_start" "$(awk "BEGIN { print $bare_pss / 1024 }")"
-printf '%-22s %10s %12.1f\n' kudiro "$host_start" "$(awk "BEGIN { print $host_pss / 1024 }")"
-printf '%-22s %10.2f %12.2f   (targets: start <= 1.30, memory <= 1.20)\n' "kudiro / bare" \
-  "$(awk "BEGIN { print $host_start / $bare_start }")" "$(awk "BEGIN { print $host_pss / $bare_pss }")"
+printf 'host benchmark: %s runs each, medians (start = spawn to first paint; cpu = CPU time of all\n' "$RUNS"
+printf 'processes until first paint; memory = PSS of all processes once loaded); load average: %s\n' \
+  "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-22s %10s %12s %12s\n' program "start ms" "cpu ms" "memory MiB"
+printf '%-22s %10s %12s %12.1f\n' "bare WebKitGTK window" "$bare_start" "$bare_cpu" "$(awk "BEGIN { print $bare_pss / 1024 }")"
+printf '%-22s %10s %12s %12.1f\n' kudiro "$host_start" "$host_cpu" "$(awk "BEGIN { print $host_pss / 1024 }")"
+printf '%-22s %10.2f %12.2f %12.2f   (targets: start <= 1.30, memory <= 1.20)\n' "kudiro / bare" \
+  "$(awk "BEGIN { print $host_start / $bare_start }")" "$(awk "BEGIN { print $host_cpu / $bare_cpu }")" \
+  "$(awk "BEGIN { print $host_pss / $bare_pss }")"
