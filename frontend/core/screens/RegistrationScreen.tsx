@@ -49,6 +49,7 @@ export function RegistrationScreen({ navigate }: { navigate: Navigate }) {
   const register = useSessionStore((s) => s.register);
   const isLoading = useSessionStore((s) => s.isLoading);
   const storeError = useSessionStore((s) => s.error);
+  const clearError = useSessionStore((s) => s.clearError);
   const [step, setStep] = useState<0 | 1>(0);
   const [businessType, setBusinessType] = useState<string>('POS');
   const [form, setForm] = useState(emptyForm);
@@ -68,8 +69,10 @@ export function RegistrationScreen({ navigate }: { navigate: Navigate }) {
 
   const back = () => {
     setLocalError(null);
-    if (step === 0) navigate('login');
-    else setStep(0);
+    if (step === 0) {
+      clearError();
+      navigate('login');
+    } else setStep(0);
   };
 
   const submit = async (event: FormEvent) => {

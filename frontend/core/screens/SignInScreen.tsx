@@ -9,6 +9,7 @@ export function SignInScreen({ navigate }: { navigate: Navigate }) {
   const login = useSessionStore((s) => s.login);
   const isLoading = useSessionStore((s) => s.isLoading);
   const error = useSessionStore((s) => s.error);
+  const clearError = useSessionStore((s) => s.clearError);
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
 
@@ -20,6 +21,12 @@ export function SignInScreen({ navigate }: { navigate: Navigate }) {
     } catch {
       // The error box shows the store's message; the entries stay for another try.
     }
+  };
+
+  // A failed sign-in's message belongs to this screen only.
+  const leaveFor = (view: 'forgot' | 'register') => {
+    clearError();
+    navigate(view);
   };
 
   return (
@@ -48,10 +55,10 @@ export function SignInScreen({ navigate }: { navigate: Navigate }) {
         </button>
       </form>
       <div className="auth-links">
-        <button type="button" className="link-button" onClick={() => navigate('forgot')}>
+        <button type="button" className="link-button" onClick={() => leaveFor('forgot')}>
           Forgot password?
         </button>
-        <button type="button" className="link-button" onClick={() => navigate('register')}>
+        <button type="button" className="link-button" onClick={() => leaveFor('register')}>
           Don't have an account? Register
         </button>
       </div>

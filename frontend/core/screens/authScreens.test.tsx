@@ -65,6 +65,20 @@ describe('sign-in', () => {
   });
 });
 
+describe('leaving the sign-in screen', () => {
+  it('a failed sign-in’s message does not follow the user to the recovery screen', async () => {
+    captureBody('/auth/login', () => HttpResponse.json({ message: 'Invalid credentials' }, { status: 401 }));
+    renderSignedOut();
+    await fill('Email', 'owner@shop.ng');
+    await fill('Password', 'wrong');
+    await userEvent.click(screen.getByRole('button', { name: 'Sign In' }));
+    await screen.findByRole('alert');
+    await userEvent.click(screen.getByRole('button', { name: 'Forgot password?' }));
+    expect(screen.getByText('Reset your password')).toBeInTheDocument();
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
+
 describe('registration', () => {
   async function toDetails() {
     renderSignedOut();
