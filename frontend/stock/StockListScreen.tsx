@@ -168,7 +168,19 @@ export function StockListScreen(_props: PageProps) {
         ) : list.rows.length === 0 ? (
           <p className="muted">No items found matching the current filters.</p>
         ) : (
-          <table className="data-table">
+          // Fixed column widths: the browser lays the table out from its first row
+          // instead of measuring every cell of a page of up to 100 items.
+          <table className="data-table" style={{ tableLayout: 'fixed' }}>
+            <colgroup>
+              <col />
+              <col style={{ width: 64 }} />
+              <col style={{ width: 64 }} />
+              <col style={{ width: 64 }} />
+              <col style={{ width: 64 }} />
+              <col style={{ width: 88 }} />
+              <col style={{ width: 120 }} />
+              <col style={{ width: 300 }} />
+            </colgroup>
             <thead>
               <tr>
                 <th>Item Info</th>
