@@ -8,7 +8,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { credentialsOf, DEMO, launchChromium, openApp, signIn } from './support/browser';
-import { codeIn, waitForMail } from './support/mail';
+import { codeIn, temporaryPasswordIn, waitForMail } from './support/mail';
 import { startHostSession, type HostSession } from './support/host-session';
 
 const SIGN_IN_SUBTITLE = 'Sign in to your POS business';
@@ -106,6 +106,40 @@ describe('core journeys in Chromium', () => {
     await page.getByText('Access Restricted').waitFor();
     expect(await page.getByText('Business Management').count()).toBe(0);
     expect(await page.getByRole('button', { name: 'POS' }).count()).toBe(0);
+    await context.close();
+  });
+
+  test('a new FASHION business registers, its owner signs in with the mailed password and gets the tailoring menu', async () => {
+    const { context, page } = await freshApp();
+    const since = Date.now() - 1000;
+    const ownerEmail = 'ada@styles.e2e.test';
+    await page.getByRole('button', { name: "Don't have an account? Register" }).click();
+    await page.getByRole('radio', { name: 'Fashion & Tailoring' }).click();
+    await page.getByRole('button', { name: 'Next' }).click();
+    await page.getByLabel('Business Name').fill('Ada Styles');
+    await page.getByLabel('Business Email').fill('shop@styles.e2e.test');
+    await page.getByLabel('Business Phone').fill('08030000000');
+    await page.getByLabel('Owner Name').fill('Ada Styles Owner');
+    await page.getByLabel('Owner Email').fill(ownerEmail);
+    await page.getByRole('button', { name: 'Create Account' }).click();
+    await page.getByText('Registration submitted').waitFor();
+
+    const mail = await waitForMail(service.dataDir, ownerEmail, since);
+    const password = temporaryPasswordIn(mail.body);
+    expect(password).toBeTruthy();
+    await page.getByRole('button', { name: 'Go to Sign In' }).click();
+    await signIn(page, ownerEmail, password!);
+    await page.getByRole('button', { name: 'Fashion POS' }).waitFor();
+    expect(await page.getByRole('button', { name: /Tailoring & Orders/ }).count()).toBe(1);
+
+    // Moving around: the palette opens a page, the quick-action menu another.
+    await page.keyboard.press('Control+k');
+    await page.getByPlaceholder('Type a command or search...').fill('report');
+    await page.keyboard.press('Enter');
+    await page.getByRole('tab', { name: /Reports/ }).waitFor();
+    await page.getByRole('button', { name: 'Quick actions' }).click();
+    await page.getByRole('button', { name: 'Add Expense' }).click();
+    await expect(page.getByRole('tab', { name: /Expenses/ }).getAttribute('aria-selected')).resolves.toBe('true');
     await context.close();
   });
 

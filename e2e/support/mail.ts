@@ -18,6 +18,8 @@ export async function newestMail(dataDir: string): Promise<SinkMessage | null> {
   } catch {
     return null;
   }
+  // Messages being written are dot-files until they are complete.
+  names = names.filter((name) => !name.startsWith('.'));
   if (names.length === 0) return null;
   const dated = await Promise.all(names.map(async (name) => ({ name, mtime: (await stat(join(outbox, name))).mtimeMs })));
   // Newest first by modification time, then by name (names usually carry a timestamp or counter).
@@ -49,4 +51,9 @@ export async function waitForMail(dataDir: string, to: string, since = 0, timeou
 /** The first run of 4–8 digits in a message body: the one-time code. */
 export function codeIn(body: string): string | null {
   return /\b(\d{4,8})\b/.exec(body)?.[1] ?? null;
+}
+
+/** The temporary password of a welcome or staff message ("… temporary password: X"). */
+export function temporaryPasswordIn(body: string): string | null {
+  return /temporary password:\s*(\S+)/i.exec(body)?.[1] ?? null;
 }
