@@ -3,7 +3,8 @@
 # bare WebKitGTK window on an empty page (bench-bare-webview), the floor any
 # WebKitGTK program pays. Both run under the same private Xvfb display and
 # D-Bus session, alternately, RUNS times each; the medians are printed with
-# their ratio to the bare window.
+# their ratio to the bare window. A third row, the host serving a one-line page
+# (bench-empty-page-host), tells the host's own cost from the front end's.
 #
 #   bench/host/run.sh            (KUDIRO_BUILD_DIR picks the build, RUNS=7 by default)
 #
@@ -24,9 +25,10 @@ if [ -z "${KUDIRO_BENCH_SESSION:-}" ]; then
   exec dbus-run-session -- env KUDIRO_BENCH_SESSION=1 "$0" "$@" 2> >(grep -v -e dbus-daemon -e SpiRegistry >&2)
 fi
 
-cmake --build "$BUILD_DIR" --target kudiro bench-bare-webview >/dev/null
+cmake --build "$BUILD_DIR" --target kudiro bench-bare-webview bench-empty-page-host >/dev/null
 KUDIRO="$BUILD_DIR/host/kudiro"
 BARE="$BUILD_DIR/host/bench-bare-webview"
+EMPTY_HOST="$BUILD_DIR/host/bench-empty-page-host"
 
 WORK="$(mktemp -d /tmp/kudiro-bench-XXXXXX)"
 PIDS=()
@@ -100,27 +102,35 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$WORK/kudiro" && : >"$WORK/bare"
-measure "$BARE" >/dev/null  # warm the page cache for both
+: >"$WORK/kudiro" && : >"$WORK/bare" && : >"$WORK/empty"
+measure "$BARE" >/dev/null  # warm the page cache for all three
 measure "$KUDIRO" >/dev/null
+measure "$EMPTY_HOST" >/dev/null
 for _ in $(seq 1 "$RUNS"); do
   measure "$BARE" >>"$WORK/bare"
   measure "$KUDIRO" >>"$WORK/kudiro"
+  measure "$EMPTY_HOST" >>"$WORK/empty"
 done
 
-bare_start="$(cut -d' ' -f1 "$WORK/bare" | median)"
-bare_pss="$(cut -d' ' -f2 "$WORK/bare" | median)"
-host_start="$(cut -d' ' -f1 "$WORK/kudiro" | median)"
-host_pss="$(cut -d' ' -f2 "$WORK/kudiro" | median)"
-bare_cpu="$(cut -d' ' -f3 "$WORK/bare" | median)"
-host_cpu="$(cut -d' ' -f3 "$WORK/kudiro" | median)"
+# "<label> <file>" → one row of medians and its ratios to the bare window.
+row() {
+  local start cpu pss
+  start="$(cut -d' ' -f1 "$2" | median)"
+  cpu="$(cut -d' ' -f3 "$2" | median)"
+  pss="$(cut -d' ' -f2 "$2" | median)"
+  printf '%-26s %9s %7s %9s %7s %10.1f %7s\n' "$1" "$start" \
+    "$(awk "BEGIN { printf \"%.2fx\", $start / $BARE_START }")" "$cpu" \
+    "$(awk "BEGIN { printf \"%.2fx\", $cpu / $BARE_CPU }")" "$(awk "BEGIN { print $pss / 1024 }")" \
+    "$(awk "BEGIN { printf \"%.2fx\", $pss / $BARE_PSS }")"
+}
+BARE_START="$(cut -d' ' -f1 "$WORK/bare" | median)"
+BARE_CPU="$(cut -d' ' -f3 "$WORK/bare" | median)"
+BARE_PSS="$(cut -d' ' -f2 "$WORK/bare" | median)"
 
-printf 'host benchmark: %s runs each, medians (start = spawn to first paint; cpu = CPU time of all\n' "$RUNS"
-printf 'processes until first paint; memory = PSS of all processes once loaded); load average: %s\n' \
-  "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-22s %10s %12s %12s\n' program "start ms" "cpu ms" "memory MiB"
-printf '%-22s %10s %12s %12.1f\n' "bare WebKitGTK window" "$bare_start" "$bare_cpu" "$(awk "BEGIN { print $bare_pss / 1024 }")"
-printf '%-22s %10s %12s %12.1f\n' kudiro "$host_start" "$host_cpu" "$(awk "BEGIN { print $host_pss / 1024 }")"
-printf '%-22s %10.2f %12.2f %12.2f   (targets: start <= 1.30, memory <= 1.20)\n' "kudiro / bare" \
-  "$(awk "BEGIN { print $host_start / $bare_start }")" "$(awk "BEGIN { print $host_cpu / $bare_cpu }")" \
-  "$(awk "BEGIN { print $host_pss / $bare_pss }")"
+printf 'host benchmark: %s runs each, medians; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '  start = spawn to first paint; cpu = CPU time of all its processes until then;\n'
+printf '  memory = PSS summed over all its processes once loaded. Targets for kudiro: start <= 1.30x, memory <= 1.20x.\n'
+printf '%-26s %9s %7s %9s %7s %10s %7s\n' program "start ms" "" "cpu ms" "" "memory MiB" ""
+row "bare WebKitGTK window" "$WORK/bare"
+row "kudiro (front end)" "$WORK/kudiro"
+row "kudiro host, one-line page" "$WORK/empty"
