@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import readXlsxFile from 'read-excel-file/node';
 import { startService, type RunningService } from './support/service';
@@ -87,10 +87,18 @@ describe('selling journeys in Chromium', () => {
   });
 
   const cart = () => page.getByRole('complementary', { name: 'Cart' });
+  /** A unit button on the rice's own card (other stock may share a price). */
+  const riceUnit = (unit: 'Carton' | 'Piece') =>
+    page.locator('.pos-card', { hasText: `${tag} Rice` }).getByRole('button', { name: new RegExp(`^${unit}: `) });
 
   async function closeReceipt() {
     await page.getByRole('dialog', { name: 'Receipt' }).getByRole('button', { name: 'Close' }).click();
   }
+
+  // A journey that failed half-way must not leave its receipt over the next one.
+  beforeEach(async () => {
+    if (await page?.getByRole('dialog', { name: 'Receipt' }).isVisible()) await closeReceipt();
+  });
 
   test('a partial sale by barcode and by card to a new customer, its receipt, history and debt', async () => {
     const before = await item(riceId);
@@ -99,9 +107,9 @@ describe('selling journeys in Chromium', () => {
     await page.getByLabel('Barcode').fill(`${tag}-RICE`);
     await page.getByLabel('Barcode').press('Enter');
     await page.getByText(`${tag} Rice has multiple units — pick one below.`).waitFor();
-    await page.getByRole('button', { name: 'Carton: ₦12,000' }).click();
-    await page.getByRole('button', { name: 'Carton: ₦12,000' }).click();
-    await page.getByRole('button', { name: 'Piece: ₦1,100' }).click();
+    await riceUnit('Carton').click();
+    await riceUnit('Carton').click();
+    await riceUnit('Piece').click();
     const pieceQty = cart().getByLabel(`Quantity of ${tag} Rice (piece)`);
     await pieceQty.fill('1.3');
     await pieceQty.press('Enter');
@@ -130,11 +138,12 @@ describe('selling journeys in Chromium', () => {
     const [, widthPt] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info)!;
     expect(Number(widthPt) / 72 * 25.4).toBeCloseTo(80, 0);
     expect(info).toMatch(/Pages:\s+1\b/);
-    const printed = execFileSync('pdftotext', ['-layout', pdfPath, '-']).toString();
-    expect(printed).toContain(invoiceNo);
-    expect(printed).toContain('Thank you for your patronage!');
-    expect(printed).toContain('Partial Paid');
-    for (const outside of ['Print Receipt', 'CHECKOUT', 'Save as Draft', 'Point of Sale', 'Upload your logo', 'Pending Sync']) {
+    // Compared in capitals: the slip sets several of its labels in small capitals.
+    const printed = execFileSync('pdftotext', ['-layout', pdfPath, '-']).toString().toUpperCase();
+    for (const inside of [invoiceNo, 'THANK YOU FOR YOUR PATRONAGE!', 'PARTIAL PAID', '₦25,375', `${tag} ADA`]) {
+      expect(printed).toContain(inside.toUpperCase());
+    }
+    for (const outside of ['PRINT RECEIPT', 'CHECKOUT', 'SAVE AS DRAFT', 'POINT OF SALE', 'UPLOAD YOUR LOGO', 'PENDING SYNC', 'LOGOUT']) {
       expect(printed).not.toContain(outside);
     }
     await closeReceipt();
@@ -159,7 +168,7 @@ describe('selling journeys in Chromium', () => {
   test('a sale made offline is receipted as pending and booked once when the network returns', async () => {
     const before = await item(riceId);
     await page.getByLabel('Search items').fill(`${tag} Rice`);
-    await page.getByRole('button', { name: 'Piece: ₦1,100' }).click();
+    await riceUnit('Piece').click();
     await page.getByText('Subtotal').click();
     await page.getByLabel('Customer Name').fill(`${tag} Offline`);
 
@@ -182,7 +191,7 @@ describe('selling journeys in Chromium', () => {
 
   test('a parked cart is resumed and checked out', async () => {
     await page.getByLabel('Search items').fill(`${tag} Rice`);
-    await page.getByRole('button', { name: 'Carton: ₦12,000' }).click();
+    await riceUnit('Carton').click();
     await page.getByText('Subtotal').click();
     await page.getByLabel('Customer Name').fill(`${tag} Draft`);
     await page.getByRole('button', { name: 'Save as Draft' }).click();

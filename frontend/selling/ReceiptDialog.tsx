@@ -33,9 +33,10 @@ function usePageSizeFor(panel: React.RefObject<HTMLDivElement | null>, sale: Sal
     const el = panel.current;
     if (!el) return;
     const measure = () => {
-      // On screen the slip is narrower than 80 mm, so its printed length is shorter: this errs long, never cut.
+      // Measured on screen, where the slip is a little wider than on paper and
+      // wraps less: the allowance keeps a printed slip on one page.
       const px = el.scrollHeight;
-      if (px > 0) setHeightMm(Math.ceil(px * MM_PER_PX) + 8);
+      if (px > 0) setHeightMm(Math.ceil(px * MM_PER_PX * 1.25) + 10);
     };
     measure();
     if (typeof ResizeObserver === 'undefined') return;
