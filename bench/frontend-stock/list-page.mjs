@@ -98,10 +98,12 @@ const taskSeconds = async () => (await metric()).TaskDuration;
 // `count` rows starting with `first` (or the empty text when count is 0),
 // checked only when the DOM changes so that waiting costs next to nothing.
 function actAndWait({ action, first, count }) {
+  const panel = document.querySelector('.page-title + .page-actions')?.closest('.page')?.querySelector('.panel')
+    ?? [...document.querySelectorAll('.panel')].find((p) => p.querySelector('.pager'));
   const shown = () => {
-    if (document.body.querySelector('.page p.muted')?.textContent === 'Loading…') return false;
-    if (count === 0) return document.body.textContent.includes('No items found matching the current filters.');
-    const rows = document.querySelectorAll('tbody tr');
+    const message = panel.querySelector(':scope > p.muted')?.textContent;
+    if (count === 0) return message === 'No items found matching the current filters.';
+    const rows = panel.querySelectorAll('tbody tr');
     return rows.length === count && rows[0].querySelector('td div')?.textContent === first;
   };
   const done = new Promise((resolve) => {
@@ -112,7 +114,7 @@ function actAndWait({ action, first, count }) {
         resolve();
       }
     });
-    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+    observer.observe(panel, { subtree: true, childList: true });
   });
   if (action.kind === 'search') {
     const input = document.querySelector('input[placeholder="Search inventory…"]');
