@@ -1,4 +1,5 @@
 import { http, HttpResponse } from 'msw';
+import { totalPending } from '../core/frame/pendingSources';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import {
   OfflineSalesQueue,
@@ -104,6 +105,13 @@ describe('submitSale', () => {
     const stored = JSON.parse(localStorage.getItem('kudiro-offline-sales')!);
     expect(stored).toEqual({ state: { pendingSales: [entry] }, version: 0 });
     expect(stored.state.pendingSales[0].payload).toEqual(request('Ada', { globalDiscount: 500 }));
+  });
+
+  it('counts in the status bar while it waits, whoever queued it', async () => {
+    await queueOffline('A');
+    signIn({ _id: 'user-2', businessId: 'biz-1' });
+    await queueOffline('B');
+    expect(totalPending()).toBe(2);
   });
 
   it('never shows a negative provisional total', () => {
