@@ -212,7 +212,8 @@ describe('selling journeys in Chromium', () => {
   test('the history exports to XLSX and CSV files that read back', async () => {
     await page.getByRole('button', { name: 'Sales History' }).click();
     await page.getByLabel('Search sales').fill(tag);
-    await page.getByText(`${tag} Ada`, { exact: false }).first().waitFor();
+    // The earlier search's page stays until the new one lands: wait for all three sales.
+    await expect.poll(() => page.locator('tbody tr', { hasText: tag }).count(), { timeout: 15_000 }).toBe(3);
     const day = new Date().toISOString().slice(0, 10);
 
     const [xlsx] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Export XLSX' }).click()]);
