@@ -106,6 +106,18 @@ describe('usePagedResource', () => {
     expect(toasts()).toContain('Failed to load inventory.');
   });
 
+  it('a reload the service refuses keeps the rows that were on display', async () => {
+    signIn();
+    inventoryService(items);
+    const { result } = renderHook(() => useInventory(''));
+    await waitFor(() => expect(result.current.rows).toHaveLength(2));
+    inventoryService(items, { down: 500 });
+    act(() => result.current.reload());
+    await waitFor(() => expect(result.current.failed).toBe(true));
+    expect(result.current.rows.map((row) => row._id)).toEqual(['a', 'b']);
+    expect(toasts()).toContain('Failed to load inventory.');
+  });
+
   it('another business never sees this one\'s cached page', async () => {
     signIn();
     ReadCache.put('inventory::1:2', { data: items });

@@ -58,7 +58,7 @@ export interface PagedResource<Row> {
   offline: boolean;
   /** When the cached answer shown was stored. */
   cachedAt: string | null;
-  /** The last load failed and nothing could be shown. */
+  /** The last load failed and nothing new could be shown (what was on display stays). */
   failed: boolean;
   /** Loads the current page again now. */
   reload(): void;
@@ -139,7 +139,8 @@ export function usePagedResource<Row extends { _id?: unknown }, F extends object
         setShown({ body: cached.data, rows, meta: pageMetaFor(cached.data, rows, limit), offline: true, cachedAt: cached.cachedAt, failed: false });
       } else {
         ToastCenter.error(current.failureMessage);
-        setShown({ ...EMPTY, meta: { ...EMPTY.meta, page, limit }, failed: true });
+        // The rows already on display stay: a refused reload must not blank the list.
+        setShown((previous) => ({ ...previous, failed: true }));
       }
     } finally {
       if (ticket === sequence.current) setLoading(false);
