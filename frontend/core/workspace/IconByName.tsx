@@ -1,7 +1,7 @@
 import {
   Banknote, BarChart, Building2, Calendar, CreditCard, Download, FileSpreadsheet, FileText, Gift, History, Home,
   LockOpen, LogOut, Mail, Package, PenLine, PenTool, Plus, Printer, RefreshCw, Scissors, Settings, ShieldCheck,
-  ShoppingCart, TriangleAlert, Undo, UserPlus, Users, Wallet, Bell, AlertCircle, CheckCircle2, Info,
+  ShoppingCart, TrendingUp, TriangleAlert, Undo, UserPlus, Users, Wallet, Bell, AlertCircle, CheckCircle2, Info,
   type LucideIcon,
 } from 'lucide-react';
 
@@ -9,7 +9,7 @@ import {
 const Icons: Record<string, LucideIcon> = {
   Banknote, BarChart, Building2, Calendar, CreditCard, Download, FileSpreadsheet, FileText, Gift, History, Home,
   LockOpen, LogOut, Mail, Package, PenLine, PenTool, Plus, Printer, RefreshCw, Scissors, Settings, ShieldCheck,
-  ShoppingCart, TriangleAlert, Undo, UserPlus, Users, Wallet, Bell, AlertCircle, CheckCircle2, Info,
+  ShoppingCart, TrendingUp, TriangleAlert, Undo, UserPlus, Users, Wallet, Bell, AlertCircle, CheckCircle2, Info,
 };
 
 /** Draws the named icon; nothing for an unknown or empty name. */
