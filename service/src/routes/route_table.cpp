@@ -11,6 +11,7 @@ void register_branches_routes(http::Router&);
 void register_audit_routes(http::Router&);
 void register_upload_routes(http::Router&);
 void register_collections_routes(http::Router&);
+void register_inventory_routes(http::Router&);
 
 void register_all_routes(http::Router& router) {
   for (auto group : {
@@ -22,6 +23,7 @@ void register_all_routes(http::Router& router) {
            register_audit_routes,
            register_upload_routes,
            register_collections_routes,
+           register_inventory_routes,
        })
     group(router);
 }
