@@ -85,7 +85,9 @@ std::optional<double> Fields::number(const std::string& name, Need need, std::op
   }
   double d = v.get<double>();
   if (min && d < *min) {
-    problem(name + " must not be less than " + nlohmann::json(*min).dump());
+    double whole = std::floor(*min);
+    problem(name + " must not be less than " +
+            (whole == *min ? std::to_string(static_cast<long long>(whole)) : nlohmann::json(*min).dump()));
     return std::nullopt;
   }
   return d;

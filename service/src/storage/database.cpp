@@ -44,6 +44,8 @@ Stmt& Stmt::bind(int index, std::string_view value) {
   return *this;
 }
 
+void Stmt::reset() { sqlite3_reset(stmt_); }
+
 bool Stmt::step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;

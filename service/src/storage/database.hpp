@@ -53,15 +53,18 @@ class Stmt {
   Stmt& bind(int index, const std::optional<T>& value) {
     return value ? bind(index, *value) : bind(index, nullptr);
   }
-  // Binds the arguments to ?1, ?2, … in order.
+  // Binds the arguments to ?1, ?2, … in order. A statement already stepped is reset first, so
+  // one Stmt may be run again and again in a loop with new arguments.
   template <class... A>
   Stmt& args(const A&... values) {
+    reset();
     int i = 0;
     (bind(++i, values), ...);
     return *this;
   }
 
-  bool step();  // true while there is a row to read
+  void reset();  // back to before the first step; bindings are kept
+  bool step();   // true while there is a row to read
   void run();   // steps to the end (for writes)
 
   bool is_null(int col) const;
