@@ -216,6 +216,23 @@ TEST(SalesCalendar, IsoTextsAndShiftedDates) {
   EXPECT_EQ(weekday_label("2026-03-05"), "Thu");
 }
 
+TEST(SalesCalendar, ReadsIsoTimesWithTheirOffsets) {
+  const int64_t at = kMarch5Utc + 14 * kHour + 2 * 60000 + 11000;
+  const std::vector<std::pair<const char*, std::optional<int64_t>>> cases = {
+      {"2026-03-05T14:02:11Z", at},
+      {"2026-03-05T14:02:11.042Z", at + 42},
+      {"2026-03-05T15:02:11+01:00", at},
+      {"2026-03-05T13:32:11-00:30", at},
+      {"2026-03-05 14:02:11Z", std::nullopt},
+      {"2026-03-05T24:00:00Z", std::nullopt},
+      {"2026-03-05T14:02:11", std::nullopt},
+      {"2026-03-05T14:02:11Zjunk", std::nullopt},
+      {"2026-02-30T14:02:11Z", std::nullopt},
+  };
+  for (auto [text, expected] : cases) EXPECT_EQ(parse_iso_utc(text), expected) << text;
+  EXPECT_EQ(parse_iso_utc(iso_utc(at + 7)), at + 7);
+}
+
 TEST(SalesInvoice, RunningNumberIsPaddedNotCut) {
   EXPECT_EQ(format_invoice_no(1), "INV-000001");
   EXPECT_EQ(format_invoice_no(42), "INV-000042");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "domain/stock_units.hpp"
+
 namespace kudiro::domain {
 
 double round_money(double naira) {
@@ -17,10 +19,6 @@ bool is_quarter_step(double quantity) {
   return std::fabs(quarters - std::round(quarters)) < 1e-9;
 }
 
-bool is_unit_of_sale(const std::string& type) {
-  return type == "carton" || type == "roll" || type == "pack" || type == "piece";
-}
-
 }  // namespace
 
 std::vector<std::string> validate_sale_lines(const std::vector<SaleLine>& lines, double globalDiscount) {
@@ -30,7 +28,7 @@ std::vector<std::string> validate_sale_lines(const std::vector<SaleLine>& lines,
     const SaleLine& line = lines[i];
     std::string at = "items[" + std::to_string(i) + "]";
     if (line.itemId.empty()) errors.push_back(at + ".itemId must not be empty");
-    if (!is_unit_of_sale(line.packageType))
+    if (!parse_sale_unit(line.packageType))
       errors.push_back(at + ".packageType must be one of carton, roll, pack, piece");
     if (!std::isfinite(line.quantity) || line.quantity <= 0 || !is_quarter_step(line.quantity))
       errors.push_back(at + ".quantity must be a positive multiple of 0.25");

@@ -91,6 +91,43 @@ std::string iso_utc(int64_t utcMs) {
   return buf;
 }
 
+std::optional<int64_t> parse_iso_utc(std::string_view text) {
+  if (text.size() < 19 || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
+  auto date = parse_date(text.substr(0, 10));
+  if (!date) return std::nullopt;
+  auto two = [&](size_t at) -> int {
+    if (text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9') return -1;
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+  };
+  int hour = two(11), minute = two(14), second = two(17);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
+  size_t at = 19;
+  int64_t millis = 0;
+  if (at < text.size() && text[at] == '.') {
+    int64_t scale = 100;
+    size_t digits = 0;
+    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
+      millis += (text[at] - '0') * scale;
+      scale /= 10;
+    }
+    if (digits == 0) return std::nullopt;
+  }
+  int64_t offset_ms = 0;
+  if (at < text.size() && text[at] == 'Z') {
+    ++at;
+  } else if (at + 6 == text.size() && (text[at] == '+' || text[at] == '-') && text[at + 3] == ':') {
+    int oh = two(at + 1), om = two(at + 4);
+    if (oh < 0 || oh > 23 || om < 0 || om > 59) return std::nullopt;
+    offset_ms = (oh * 60LL + om) * 60000 * (text[at] == '+' ? 1 : -1);
+    at += 6;
+  } else {
+    return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  int64_t days = chr::sys_days{*date}.time_since_epoch().count();
+  return days * kDayMs + ((hour * 60LL + minute) * 60 + second) * 1000 + millis - offset_ms;
+}
+
 int64_t now_utc_ms() {
   return chr::duration_cast<chr::milliseconds>(chr::system_clock::now().time_since_epoch()).count();
 }

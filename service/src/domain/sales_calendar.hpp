@@ -39,6 +39,9 @@ std::string weekday_label(std::string_view yyyyMmDd);
 // ISO 8601 in UTC with milliseconds: 2026-03-05T14:02:11.042Z.
 std::string iso_utc(int64_t utcMs);
 
+// Reads "YYYY-MM-DDTHH:MM:SS", optional fraction, then "Z" or "+HH:MM"/"-HH:MM".
+std::optional<int64_t> parse_iso_utc(std::string_view text);
+
 int64_t now_utc_ms();
 
 }  // namespace kudiro::domain

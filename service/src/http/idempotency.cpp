@@ -1,8 +1,106 @@
 #include "http/idempotency.hpp"
 
+#include <sodium.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
+#include "domain/sales_calendar.hpp"
+#include "http/api_error.hpp"
+#include "storage/idempotency_store.hpp"
+
 namespace kudiro::http {
 
-// Keys are not remembered yet: the request is simply handled.
-Reply idempotent_post(Request& req, const Handler& handler) { return handler(req); }
+namespace {
+
+constexpr std::size_t kMaxKeyLength = 200;
+constexpr int kSweepEvery = 1000;  // POSTs between two sweeps of expired keys
+
+// While one request with a key is being handled, a second one with the same
+// key waits for it and is then answered from what the first remembered.
+class KeyInFlight {
+ public:
+  explicit KeyInFlight(std::string id) : id_(std::move(id)) {
+    std::unique_lock lock(mutex());
+    released().wait(lock, [&] { return !keys().count(id_); });
+    keys().insert(id_);
+  }
+  ~KeyInFlight() {
+    {
+      std::lock_guard lock(mutex());
+      keys().erase(id_);
+    }
+    released().notify_all();
+  }
+  KeyInFlight(const KeyInFlight&) = delete;
+  KeyInFlight& operator=(const KeyInFlight&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& released() {
+    static std::condition_variable cv;
+    return cv;
+  }
+  static std::set<std::string>& keys() {
+    static std::set<std::string> k;
+    return k;
+  }
+  std::string id_;
+};
+
+// The same key sent with another request is a client fault, not a replay.
+std::string request_fingerprint(const httplib::Request& raw) {
+  std::string text = raw.path + "\n" + raw.body;
+  unsigned char digest[crypto_generichash_BYTES];
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                     nullptr, 0);
+  char hex[sizeof digest * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
+void sweep_expired_now_and_then(storage::Database& db, std::int64_t now_ms) {
+  static std::atomic<int> posts{0};
+  if (posts.fetch_add(1) % kSweepEvery == 0) storage::forget_replies_before(db, now_ms - storage::kIdempotencyWindowMs);
+}
+
+}  // namespace
+
+Reply idempotent_post(Request& req, const Handler& handler) {
+  std::string key = req.raw.get_header_value("Idempotency-Key");
+  // Public POSTs (sign-in, registration) belong to no business yet and are
+  // never queued for replay, so they are simply handled.
+  if (key.empty() || !req.has_auth()) return handler(req);
+  if (key.size() > kMaxKeyLength)
+    throw ApiError::bad_request("Idempotency-Key must be at most " + std::to_string(kMaxKeyLength) + " characters.");
+
+  const std::string& business_id = req.auth().business_id;
+  std::string fingerprint = request_fingerprint(req.raw);
+  KeyInFlight in_flight(business_id + '\n' + key);
+
+  std::int64_t now = domain::now_utc_ms();
+  sweep_expired_now_and_then(req.db, now);
+  if (auto seen = storage::find_remembered_reply(req.db, business_id, key, now - storage::kIdempotencyWindowMs)) {
+    if (seen->request_hash != fingerprint)
+      throw ApiError(422, "This Idempotency-Key was already used for a different request.");
+    Reply first;
+    first.status = seen->status;
+    first.body = nlohmann::json::parse(seen->body, nullptr, false);
+    first.headers["Idempotent-Replayed"] = "true";
+    return first;
+  }
+
+  Reply reply = handler(req);
+  // Only a successful JSON answer is remembered: a refused request changed
+  // nothing and may be corrected and sent again under the same key.
+  if (reply.status >= 200 && reply.status < 300 && reply.content_type.empty())
+    storage::remember_reply(req.db, business_id, key, {fingerprint, reply.status, reply.body.dump()}, now);
+  return reply;
+}
 
 }  // namespace kudiro::http

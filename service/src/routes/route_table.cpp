@@ -11,6 +11,7 @@ void register_branches_routes(http::Router&);
 void register_audit_routes(http::Router&);
 void register_upload_routes(http::Router&);
 void register_collections_routes(http::Router&);
+void register_customers_routes(http::Router&), register_sales_routes(http::Router&), register_analytics_routes(http::Router&), register_debts_routes(http::Router&);
 void register_inventory_routes(http::Router&);
 
 void register_all_routes(http::Router& router) {
@@ -23,6 +24,7 @@ void register_all_routes(http::Router& router) {
            register_audit_routes,
            register_upload_routes,
            register_collections_routes,
+           register_customers_routes, register_sales_routes, register_analytics_routes, register_debts_routes,
            register_inventory_routes,
        })
     group(router);

@@ -2,7 +2,148 @@
 
 namespace kudiro::storage {
 
-// Customers and sales tables: versions 200–299.
-std::vector<Migration> sales_migrations() { return {}; }
+// Customers, sales, their debts and remembered request keys: versions 200–299.
+// Sale times are kept as UTC milliseconds with the business day beside them, so
+// day filters are index ranges and daily figures need no date arithmetic in SQL.
+// sales_daily and sales_item_daily are running totals kept in the same
+// transaction as every sale write; the dashboard reads them instead of
+// scanning every line ever sold.
+std::vector<Migration> sales_migrations() {
+  return {
+      {200, "customers, sales, sale lines, daily totals, debts, idempotency keys", R"SQL(
+CREATE TABLE customers (
+  id TEXT PRIMARY KEY,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  phone TEXT NOT NULL DEFAULT '',
+  email TEXT NOT NULL DEFAULT '',
+  address TEXT NOT NULL DEFAULT '',
+  city TEXT NOT NULL DEFAULT '',
+  state TEXT NOT NULL DEFAULT '',
+  notes TEXT NOT NULL DEFAULT '',
+  status TEXT NOT NULL DEFAULT 'ACTIVE' CHECK (status IN ('ACTIVE', 'INACTIVE', 'ARCHIVED')),
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX customers_by_business ON customers (business_id, created_at);
+CREATE INDEX customers_by_phone ON customers (business_id, phone);
+CREATE INDEX customers_by_email ON customers (business_id, email COLLATE NOCASE);
+
+CREATE TABLE sales_counters (
+  business_id TEXT PRIMARY KEY REFERENCES businesses(id) ON DELETE CASCADE,
+  last_invoice INTEGER NOT NULL
+);
+
+CREATE TABLE sales (
+  id TEXT PRIMARY KEY,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  branch_id TEXT NOT NULL,
+  invoice_no TEXT NOT NULL,
+  cashier_id TEXT,
+  cashier_name TEXT NOT NULL DEFAULT '',
+  customer_id TEXT REFERENCES customers(id),
+  customer_name TEXT NOT NULL,
+  customer_phone TEXT NOT NULL DEFAULT '',
+  customer_email TEXT NOT NULL DEFAULT '',
+  customer_type TEXT NOT NULL DEFAULT 'NORMAL',
+  payment_method TEXT NOT NULL,
+  is_split_payment INTEGER NOT NULL DEFAULT 0,
+  split_cash REAL NOT NULL DEFAULT 0,
+  split_bank REAL NOT NULL DEFAULT 0,
+  subtotal REAL NOT NULL,
+  global_discount REAL NOT NULL DEFAULT 0,
+  total_amount REAL NOT NULL,
+  amount_paid REAL NOT NULL,
+  balance_amount REAL NOT NULL DEFAULT 0,
+  cost_amount REAL NOT NULL DEFAULT 0,
+  status TEXT NOT NULL DEFAULT 'Completed',
+  note TEXT NOT NULL DEFAULT '',
+  search_text TEXT NOT NULL,
+  business_date TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX sales_by_invoice ON sales (business_id, invoice_no);
+CREATE INDEX sales_by_time ON sales (business_id, created_at);
+CREATE INDEX sales_by_branch_time ON sales (business_id, branch_id, created_at);
+CREATE INDEX sales_by_customer ON sales (customer_id, created_at);
+
+CREATE TABLE sale_lines (
+  sale_id TEXT NOT NULL REFERENCES sales(id) ON DELETE CASCADE,
+  line_no INTEGER NOT NULL,
+  item_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  category_id TEXT NOT NULL DEFAULT '',
+  category_name TEXT NOT NULL DEFAULT '',
+  package_type TEXT NOT NULL,
+  quantity REAL NOT NULL,
+  pieces REAL NOT NULL,
+  selling_price REAL NOT NULL,
+  discount REAL NOT NULL DEFAULT 0,
+  amount REAL NOT NULL,
+  net_amount REAL NOT NULL,
+  cost_amount REAL NOT NULL,
+  PRIMARY KEY (sale_id, line_no)
+) WITHOUT ROWID;
+CREATE INDEX sale_lines_by_category ON sale_lines (category_id, sale_id);
+
+CREATE TABLE sales_daily (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  branch_id TEXT NOT NULL,
+  business_date TEXT NOT NULL,
+  sales_count INTEGER NOT NULL,
+  revenue REAL NOT NULL,
+  profit REAL NOT NULL,
+  PRIMARY KEY (business_id, business_date, branch_id)
+) WITHOUT ROWID;
+
+CREATE TABLE sales_item_daily (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  business_date TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  item_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  category_name TEXT NOT NULL DEFAULT '',
+  pieces REAL NOT NULL,
+  revenue REAL NOT NULL,
+  profit REAL NOT NULL,
+  PRIMARY KEY (business_id, business_date, branch_id, item_id)
+) WITHOUT ROWID;
+
+CREATE TABLE debts (
+  id TEXT PRIMARY KEY,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  type TEXT NOT NULL CHECK (type IN ('RECEIVABLE', 'PAYABLE')),
+  party_name TEXT NOT NULL,
+  party_phone TEXT NOT NULL DEFAULT '',
+  customer_id TEXT,
+  sale_id TEXT REFERENCES sales(id) ON DELETE CASCADE,
+  branch_id TEXT,
+  amount REAL NOT NULL,
+  paid_amount REAL NOT NULL DEFAULT 0,
+  remaining_amount REAL NOT NULL,
+  status TEXT NOT NULL CHECK (status IN ('UNPAID', 'PARTIALLY_PAID', 'PAID')),
+  date_incurred TEXT NOT NULL,
+  due_date TEXT,
+  note TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX debts_by_business ON debts (business_id, type, created_at);
+CREATE INDEX debts_by_sale ON debts (sale_id);
+
+CREATE TABLE idempotency_keys (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  idem_key TEXT NOT NULL,
+  request_hash TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (business_id, idem_key)
+) WITHOUT ROWID;
+CREATE INDEX idempotency_keys_by_time ON idempotency_keys (created_at);
+)SQL"},
+  };
+}
 
 }  // namespace kudiro::storage

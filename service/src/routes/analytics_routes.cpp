@@ -1,0 +1,97 @@
+// The dashboard's figures and the per-item sales analytics, both read from the
+// running daily totals of the sales store.
+#include "domain/dashboard_days.hpp"
+#include "domain/sale_totals.hpp"
+#include "domain/sales_calendar.hpp"
+#include "http/api_error.hpp"
+#include "http/router.hpp"
+#include "http/validation.hpp"
+#include "routes/sales_period.hpp"
+#include "storage/inventory_store.hpp"
+#include "storage/sales_analytics_store.hpp"
+
+namespace kudiro::routes {
+
+using namespace http;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kTrendDays = 7;
+constexpr int kTopItems = 5;
+// Best sellers and the category mix look at the last 30 days: recent enough
+// to act on, long enough not to swing with one busy afternoon.
+constexpr int kRecentDays = 30;
+
+std::string branch_filter(QueryFields& q) { return q.text("branchId").value_or(""); }
+
+}  // namespace
+
+void register_analytics_routes(Router& r) {
+  // Every signed-in user sees the dashboard: it is the first tab of every workspace.
+  r.get("/analytics/dashboard", Access::Signed, [](Request& req) {
+    const auto& business = req.auth().business_id;
+    QueryFields q(req);
+    std::string branch = branch_filter(q);
+    q.check();
+    std::string today = domain::business_date(domain::now_utc_ms());
+    storage::DayRange week{domain::shift_business_date(today, -(kTrendDays - 1)), today};
+    storage::DayRange recent{domain::shift_business_date(today, -(kRecentDays - 1)), today};
+
+    auto byDay = storage::daily_sales_figures(req.db, business, branch, week);
+    domain::DayFigures now = byDay.count(today) ? byDay[today] : domain::DayFigures{};
+    json trends = json::array();
+    for (const auto& day : domain::last_business_days(today, kTrendDays, byDay))
+      trends.push_back({{"name", day.label}, {"date", day.date}, {"total", day.figures.revenue},
+                        {"count", day.figures.count}});
+    json top = json::array();
+    for (const auto& item : storage::item_sales_figures(req.db, business, branch, recent, kTopItems))
+      top.push_back({{"id", item.item_id}, {"name", item.name}, {"quantitySold", item.pieces},
+                     {"revenue", item.revenue}});
+    json categories = json::array();
+    for (const auto& c : storage::category_sales_figures(req.db, business, branch, recent))
+      categories.push_back({{"name", c.name.empty() ? "Uncategorized" : c.name}, {"value", c.pieces}});
+
+    storage::ItemFilter items;
+    if (!branch.empty()) items.branch_id = branch;
+    return Reply::ok({{"todaySales", now.revenue},
+                      {"todayProfit", now.profit},
+                      {"todayCount", now.count},
+                      {"itemCount", storage::count_items(req.db, business, items)},
+                      {"weeklyTrends", trends},
+                      {"topSellingItems", top},
+                      {"categoryDistribution", categories}});
+  });
+
+  r.get("/sales/analytics/available-items", Access::Signed, [](Request& req) {
+    require_permission(req.auth(), "view_analytics");
+    QueryFields q(req);
+    std::string branch = branch_filter(q);
+    auto days = read_day_range(q);
+    q.check();
+    json items = json::array();
+    double quantity = 0, amount = 0, profit = 0;
+    for (const auto& item : storage::item_sales_figures(req.db, req.auth().business_id, branch, days, 100000)) {
+      // The price is what a piece fetched on average, so price x quantity
+      // gives back the amount even when units and discounts were mixed.
+      items.push_back({{"_id", item.item_id},
+                       {"name", item.name},
+                       {"category", item.category_name},
+                       {"sellingPrice", domain::round_money(item.revenue / item.pieces)},
+                       {"quantitySold", item.pieces},
+                       {"sumAmount", item.revenue},
+                       {"sumProfit", item.profit}});
+      quantity += item.pieces;
+      amount += item.revenue;
+      profit += item.profit;
+    }
+    return Reply::ok({{"items", items},
+                      {"summary",
+                       {{"itemsCount", items.size()},
+                        {"totalQuantitySold", quantity},
+                        {"totalSalesAmount", domain::round_money(amount)},
+                        {"totalProfit", domain::round_money(profit)}}}});
+  });
+}
+
+}  // namespace kudiro::routes

@@ -1,0 +1,102 @@
+#include "storage/debts_store.hpp"
+
+#include "domain/ids.hpp"
+#include "domain/sale_totals.hpp"
+#include "storage/like_pattern.hpp"
+
+namespace kudiro::storage {
+
+namespace {
+
+constexpr const char* kDebtColumns =
+    "SELECT id, business_id, type, party_name, party_phone, customer_id, sale_id, branch_id, amount, paid_amount,"
+    " remaining_amount, status, date_incurred, due_date, note, created_at, updated_at FROM debts";
+
+DebtRow read_debt(const Stmt& q) {
+  DebtRow d;
+  d.id = q.text(0);
+  d.business_id = q.text(1);
+  d.type = q.text(2);
+  d.party_name = q.text(3);
+  d.party_phone = q.text(4);
+  d.customer_id = q.opt_text(5);
+  d.sale_id = q.opt_text(6);
+  d.branch_id = q.opt_text(7);
+  d.amount = q.f64(8);
+  d.paid_amount = q.f64(9);
+  d.remaining_amount = q.f64(10);
+  d.status = q.text(11);
+  d.date_incurred = q.text(12);
+  d.due_date = q.opt_text(13);
+  d.note = q.text(14);
+  d.created_at_ms = q.i64(15);
+  d.updated_at_ms = q.i64(16);
+  return d;
+}
+
+}  // namespace
+
+std::string debt_status(double paid_amount, double remaining_amount) {
+  if (remaining_amount <= 0) return "PAID";
+  return paid_amount > 0 ? "PARTIALLY_PAID" : "UNPAID";
+}
+
+DebtRow insert_debt(Database& db, const NewDebt& in) {
+  DebtRow d;
+  d.id = domain::new_id();
+  d.business_id = in.business_id;
+  d.type = in.type;
+  d.party_name = in.party_name;
+  d.party_phone = in.party_phone;
+  d.customer_id = in.customer_id;
+  d.sale_id = in.sale_id;
+  d.branch_id = in.branch_id;
+  d.amount = domain::round_money(in.amount);
+  d.paid_amount = domain::round_money(in.paid_amount);
+  d.remaining_amount = domain::round_money(in.amount - in.paid_amount);
+  d.status = debt_status(d.paid_amount, d.remaining_amount);
+  d.date_incurred = in.date_incurred;
+  d.due_date = in.due_date;
+  d.note = in.note;
+  d.created_at_ms = d.updated_at_ms = in.created_at_ms;
+  db.prepare(
+        "INSERT INTO debts (id, business_id, type, party_name, party_phone, customer_id, sale_id, branch_id, amount,"
+        " paid_amount, remaining_amount, status, date_incurred, due_date, note, created_at, updated_at)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?16)")
+      .args(d.id, d.business_id, d.type, d.party_name, d.party_phone, d.customer_id, d.sale_id, d.branch_id, d.amount,
+            d.paid_amount, d.remaining_amount, d.status, d.date_incurred, d.due_date, d.note, d.created_at_ms)
+      .run();
+  return d;
+}
+
+DebtPage list_debts(Database& db, const std::string& business_id, const DebtQuery& query) {
+  static const std::string where =
+      " WHERE business_id = ?1 AND (?2 = '' OR type = ?2) AND (?3 = '' OR status = ?3)"
+      " AND (?4 = '' OR party_name LIKE ?5 ESCAPE '\\' OR party_phone LIKE ?5 ESCAPE '\\')"
+      " AND (?6 = '' OR sale_id = ?6)";
+  std::string pattern = contains_pattern(query.search);
+  DebtPage page;
+  {
+    auto q = db.prepare("SELECT COUNT(*) FROM debts" + where);
+    q.args(business_id, query.type, query.status, query.search, pattern, query.sale_id);
+    if (q.step()) page.total = q.i64(0);
+  }
+  auto q = db.prepare(kDebtColumns + where + " ORDER BY created_at DESC, id LIMIT ?7 OFFSET ?8");
+  q.args(business_id, query.type, query.status, query.search, pattern, query.sale_id, query.limit,
+         static_cast<std::int64_t>(query.page - 1) * query.limit);
+  while (q.step()) page.rows.push_back(read_debt(q));
+  return page;
+}
+
+std::optional<DebtRow> find_debt(Database& db, const std::string& business_id, const std::string& id) {
+  auto q = db.prepare(std::string(kDebtColumns) + " WHERE business_id = ?1 AND id = ?2");
+  q.args(business_id, id);
+  if (!q.step()) return std::nullopt;
+  return read_debt(q);
+}
+
+void delete_debts_of_sale(Database& db, const std::string& business_id, const std::string& sale_id) {
+  db.prepare("DELETE FROM debts WHERE business_id = ?1 AND sale_id = ?2").args(business_id, sale_id).run();
+}
+
+}  // namespace kudiro::storage

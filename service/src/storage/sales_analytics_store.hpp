@@ -1,0 +1,40 @@
+#pragma once
+// Sales figures over business days, read from the running daily totals kept by
+// the sales store, so their cost does not grow with the number of lines sold.
+// Days are YYYY-MM-DD business dates; an empty bound is open. An empty branch
+// means every branch.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "domain/dashboard_days.hpp"
+#include "storage/database.hpp"
+
+namespace kudiro::storage {
+
+struct DayRange {
+  std::string first, last;  // both included; empty = open
+};
+
+std::map<std::string, domain::DayFigures> daily_sales_figures(Database& db, const std::string& business_id,
+                                                              const std::string& branch_id, const DayRange& days);
+domain::DayFigures total_sales_figures(Database& db, const std::string& business_id, const std::string& branch_id,
+                                       const DayRange& days);
+
+struct ItemSalesFigures {
+  std::string item_id, name, category_name;
+  double pieces = 0, revenue = 0, profit = 0;
+};
+// Best sellers first: most pieces, then most revenue.
+std::vector<ItemSalesFigures> item_sales_figures(Database& db, const std::string& business_id,
+                                                 const std::string& branch_id, const DayRange& days, int limit);
+
+struct CategorySalesFigures {
+  std::string name;  // empty for items without a category
+  double pieces = 0, revenue = 0;
+};
+std::vector<CategorySalesFigures> category_sales_figures(Database& db, const std::string& business_id,
+                                                         const std::string& branch_id, const DayRange& days);
+
+}  // namespace kudiro::storage

@@ -1,0 +1,189 @@
+// Customers over HTTP: the list and its filters, duplicates, archiving,
+// deletion guarded by sales history, and a customer's purchase history.
+#include <gtest/gtest.h>
+
+#include "sales_fixture.hpp"
+
+using namespace kudiro::sales_test;
+
+namespace {
+
+json form(const std::string& name, const std::string& phone = "", const std::string& email = "",
+          const std::string& city = "") {
+  return {{"name", name}, {"phone", phone}, {"email", email}, {"address", ""},
+          {"city", city}, {"state", ""},     {"notes", ""}};
+}
+
+json add(Shop& shop, const json& body) {
+  auto res = shop.post("/customers", body);
+  EXPECT_EQ(res.status, 201) << res.raw;
+  return res.body;
+}
+
+}  // namespace
+
+TEST(CustomersHttp, ListSearchesNamePhoneAndEmailAndFiltersByStatus) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  json ada = add(shop, form("Ada Obi", "08031112222", "ada@example.com", "Lagos"));
+  add(shop, form("Chidi Eze", "08034445555"));
+  add(shop, form("Bola Ade", "", "bola@shop.ng"));
+  EXPECT_EQ(ada["status"], "ACTIVE");
+  EXPECT_EQ(ada["city"], "Lagos");
+  auto archived = shop.patch("/customers/" + ada["_id"].get<std::string>() + "/archive", json::object());
+  EXPECT_EQ(archived.status, 200) << archived.raw;
+
+  struct Case {
+    std::string query;
+    int total;
+  };
+  const std::vector<Case> cases = {
+      {"", 3},
+      {"search=chidi", 1},
+      {"search=0803444", 1},
+      {"search=SHOP.NG", 1},
+      {"search=0803", 2},
+      {"status=ARCHIVED", 1},
+      {"status=ACTIVE", 2},
+      {"status=ACTIVE&search=ada", 0},
+      {"search=_", 0},  // an underscore is a character, not a wildcard
+  };
+  for (const auto& c : cases) {
+    auto res = shop.get("/customers?" + c.query);
+    EXPECT_EQ(res.status, 200) << c.query << " " << res.raw;
+    EXPECT_EQ(res.body["meta"]["total"], c.total) << c.query;
+  }
+  auto page = shop.get("/customers?page=2&limit=2").body;
+  EXPECT_EQ(page["meta"], (json{{"total", 3}, {"page", 2}, {"lastPage", 2}, {"limit", 2}}));
+  EXPECT_EQ(page["data"].size(), 1u);
+  EXPECT_EQ(shop.get("/customers?status=GONE").status, 400);
+}
+
+TEST(CustomersHttp, CreateReadUpdateAndValidation) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  json ada = add(shop, form("  Ada Obi  ", "0801"));
+  EXPECT_EQ(ada["name"], "Ada Obi");
+  std::string id = ada["_id"].get<std::string>();
+  EXPECT_EQ(shop.get("/customers/" + id).body, ada);
+
+  json changed = form("Ada N. Obi", "0801", "ada@example.com", "Abuja");
+  auto updated = shop.patch("/customers/" + id, changed);
+  EXPECT_EQ(updated.status, 200) << updated.raw;
+  EXPECT_EQ(updated.body["name"], "Ada N. Obi");
+  EXPECT_EQ(updated.body["city"], "Abuja");
+  EXPECT_EQ(updated.body["status"], "ACTIVE");
+
+  auto bad = shop.post("/customers", form("", "", "not-an-address"));
+  EXPECT_EQ(bad.status, 400);
+  EXPECT_EQ(bad.body["message"], (json{"name must not be empty", "email must be a valid email address"}));
+  EXPECT_EQ(shop.get("/customers/0123456789abcdef01234567").status, 404);
+  EXPECT_EQ(shop.get("/customers/not-an-id").status, 404);
+}
+
+TEST(CustomersHttp, OnePhoneAndOneEmailPerCustomer) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  json ada = add(shop, form("Ada Obi", "0801", "ada@example.com"));
+  json chidi = add(shop, form("Chidi Eze", "0802"));
+
+  auto dup = shop.get("/customers/check-duplicate?phone=0801").body;
+  EXPECT_EQ(dup["isDuplicate"], true);
+  EXPECT_EQ(dup["duplicates"][0]["_id"], ada["_id"]);
+  EXPECT_EQ(shop.get("/customers/check-duplicate?email=ADA@example.com").body["isDuplicate"], true);
+  EXPECT_EQ(shop.get("/customers/check-duplicate?phone=0809&email=x@y.ng").body["isDuplicate"], false);
+  EXPECT_EQ(shop.get("/customers/check-duplicate?phone=0801&excludeId=" + ada["_id"].get<std::string>())
+                .body["isDuplicate"],
+            false);
+
+  auto again = shop.post("/customers", form("Ada Again", "0801"));
+  EXPECT_EQ(again.status, 409);
+  EXPECT_EQ(again.body["message"], "A customer with this phone number already exists: Ada Obi.");
+  EXPECT_EQ(shop.patch("/customers/" + chidi["_id"].get<std::string>(), form("Chidi", "0802", "ada@example.com")).status,
+            409);
+  // Empty phones and e-mails are not shared values.
+  add(shop, form("No Phone One"));
+  add(shop, form("No Phone Two"));
+
+  Shop other(server, server.createBusiness("Other Shop"));
+  add(other, form("Ada Elsewhere", "0801"));  // another business keeps its own customers
+}
+
+TEST(CustomersHttp, ACustomerWithSalesIsArchivedNotDeleted) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  json ada = add(shop, form("Ada Obi", "0801"));
+  json quiet = add(shop, form("Quiet One"));
+  sell(shop, {line(shop.item("Soap"), 1, "piece", 100)}, {{"customerId", ada["_id"]}});
+
+  auto refused = shop.del("/customers/" + ada["_id"].get<std::string>());
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.body["message"], "This customer has sales history and cannot be deleted — archive them instead.");
+  EXPECT_EQ(shop.get("/customers/" + ada["_id"].get<std::string>()).status, 200);
+
+  EXPECT_EQ(shop.del("/customers/" + quiet["_id"].get<std::string>()).status, 200);
+  EXPECT_EQ(shop.get("/customers/" + quiet["_id"].get<std::string>()).status, 404);
+}
+
+TEST(CustomersHttp, HistorySummaryAndTopProductsOverAPeriod) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  json ada = add(shop, form("Ada Obi", "0801"));
+  std::string id = ada["_id"].get<std::string>();
+  json rice = carton_item(shop, "Rice");
+  json soap = shop.item("Soap");
+  json extra = {{"customerId", id}};
+  sell(shop, {line(rice, 1, "carton", 6000), line(soap, 2, "piece", 100)}, extra);
+  sell(shop, {line(soap, 1, "piece", 100)}, extra);
+  json old = sell(shop, {line(soap, 5, "piece", 100)}, extra);
+  sell(shop, {line(soap, 9, "piece", 100)});  // somebody else
+  shop.patch("/sales/" + old["_id"].get<std::string>(), {{"createdAt", "2025-01-10T12:00:00Z"}});
+
+  auto all = shop.get("/customers/" + id + "/summary").body;
+  EXPECT_EQ(all["totalPurchases"], 3);
+  EXPECT_DOUBLE_EQ(all["totalSpent"], 6800);
+  EXPECT_DOUBLE_EQ(all["avgOrderValue"], 2266.67);
+  auto recent = shop.get("/customers/" + id + "/summary?startDate=2025-06-01").body;
+  EXPECT_EQ(recent["totalPurchases"], 2);
+  auto january = shop.get("/customers/" + id + "/summary?startDate=2025-01-01&endDate=2025-01-31").body;
+  EXPECT_EQ(january["totalPurchases"], 1);
+  EXPECT_EQ(january["lastPurchaseDate"], "2025-01-10T12:00:00.000Z");
+
+  auto top = shop.get("/customers/" + id + "/top-products").body;
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0]["name"], "Rice");  // 24 pieces in the carton
+  EXPECT_DOUBLE_EQ(top[0]["totalQuantity"], 24);
+  EXPECT_EQ(top[1]["name"], "Soap");
+  EXPECT_DOUBLE_EQ(top[1]["totalQuantity"], 8);
+  EXPECT_EQ(top[1]["salesCount"], 3);
+  EXPECT_DOUBLE_EQ(top[1]["totalAmountSpent"], 800);
+  EXPECT_EQ(shop.get("/customers/" + id + "/top-products?limit=1").body.size(), 1u);
+
+  auto sales = shop.get("/customers/" + id + "/sales?page=1&limit=2").body;
+  EXPECT_EQ(sales["meta"], (json{{"total", 3}, {"page", 1}, {"lastPage", 2}, {"limit", 2}}));
+  EXPECT_EQ(sales["data"][0]["customerId"], id);
+  auto none = shop.get("/customers/" + add(shop, form("New"))["_id"].get<std::string>() + "/summary").body;
+  EXPECT_EQ(none, (json{{"totalPurchases", 0}, {"totalSpent", 0.0}, {"avgOrderValue", 0.0}, {"lastPurchaseDate", nullptr}}));
+}
+
+TEST(CustomersHttp, TheTillMayFindAndAddCustomersButNotChangeThem) {
+  TestServer server;
+  Account owner = server.signInAsOwner();
+  Shop shop(server, owner);
+  json ada = add(shop, form("Ada Obi", "0801"));
+  std::string id = ada["_id"].get<std::string>();
+  Account cashier = server.createStaff(owner, "till@test.kudiro", {{"create_sales", true}});
+  Account nobody = server.createStaff(owner, "nobody@test.kudiro");
+
+  EXPECT_EQ(server.get("/customers?status=ACTIVE&limit=10&search=ada", cashier.access_token).status, 200);
+  EXPECT_EQ(server.post("/customers", form("Walk In Regular", "0809"), cashier.access_token).status, 201);
+  EXPECT_EQ(server.patch("/customers/" + id + "/archive", json::object(), cashier.access_token).status, 403);
+  EXPECT_EQ(server.del("/customers/" + id, cashier.access_token).status, 403);
+  EXPECT_EQ(server.get("/customers/" + id + "/summary", cashier.access_token).status, 403);
+  EXPECT_EQ(server.get("/customers", nobody.access_token).status, 403);
+
+  Shop other(server, server.createBusiness("Other Shop"));
+  EXPECT_EQ(other.get("/customers/" + id).status, 404);
+  EXPECT_EQ(other.del("/customers/" + id).status, 404);
+  EXPECT_EQ(other.get("/customers").body["meta"]["total"], 0);
+}
