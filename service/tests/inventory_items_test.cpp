@@ -141,7 +141,7 @@ TEST_F(InventoryItems, ListFiltersBySearchCategoryBranchAndBarcode) {
   shop.item("Milo Tin 500g", {{"category", sweets}, {"barcode", nullptr}, {"barcodeSource", "KUDIRO_GENERATED"}});
   shop.item("Soft Milk Candy", {{"category", sweets}, {"branchId", lekki}});
   shop.item("Semolina 1kg", {{"batchNumber", "SEM-77"}});
-  shop.item("100% Juice", {});
+  shop.item("100% Juice");
 
   struct Case {
     std::string query;
