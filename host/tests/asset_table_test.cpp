@@ -24,7 +24,7 @@ std::string read_file(const fs::path& path) {
   return bytes.str();
 }
 
-const fs::path kFixture = fs::path(__FILE__).parent_path() / "fixture_dist";
+const fs::path kFixture = KUDIRO_HOST_FIXTURE_DIR;
 
 TEST(AssetTable, HoldsEveryBuiltFileCompressedWithItsContentType) {
   const std::map<std::string, std::string> expected_types = {
