@@ -2,7 +2,8 @@
 # Selling on loopback, each figure beside a baseline of the same server and run:
 #   1. POST /sales with 4 lines (one in four part-paid) under unique Idempotency-Keys, beside
 #      GET /health and an authenticated GET /branches; then stock, sales and debts are checked.
-#   2. GET /analytics/dashboard over a business with N sale lines, beside GET /branches.
+#   2. GET /analytics/dashboard over a business with N sale lines, beside GET /branches, one
+#      connection at a time: the figure is the latency of one request, not of a queue.
 # Needs a built tree: KUDIRO_BUILD_DIR (default build). Usage:
 #   bench/sales/run.sh [LINES=1000000] [SECONDS=10] [CONNECTIONS=8]
 set -euo pipefail
@@ -38,8 +39,8 @@ start_server() {  # data dir
 }
 
 run() {  # label, lua script, [path]
-  BENCH_PATH="${3:-}" wrk -t2 -c"$CONNECTIONS" -d"${SECONDS_PER_RUN}s" -s "$ROOT/bench/sales/$2" "$URL" |
-    sed -n "s/^RESULT /$1 /p"
+  BENCH_PATH="${3:-}" wrk -t"$THREADS" -c"$CONNECTIONS" -d"${SECONDS_PER_RUN}s" -s "$ROOT/bench/sales/$2" "$URL" |
+    sed -n "s|^RESULT |$1 |p"
 }
 
 new_business() {  # data dir
@@ -47,7 +48,8 @@ new_business() {  # data dir
     --owner-email "$EMAIL" --owner-password "$PASSWORD" >/dev/null
 }
 
-echo "kudiro-service on loopback, wrk -t2 -c$CONNECTIONS -d${SECONDS_PER_RUN}s, $(nproc) cores"
+THREADS=2
+echo "kudiro-service on loopback, wrk -t2 -c$CONNECTIONS -d${SECONDS_PER_RUN}s, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 
 # 1. Recording sales.
 new_business "$WORK/till"
@@ -67,7 +69,8 @@ stop_server
 new_business "$WORK/dash"
 "$WORK/seed_sales" "$WORK/dash" "$EMAIL" lines "$LINES"
 start_server "$WORK/dash"
-echo "target: GET /analytics/dashboard over $LINES sale lines <= 100 ms"
+THREADS=1 CONNECTIONS=1
+echo "target: GET /analytics/dashboard over $LINES sale lines <= 100 ms (wrk -t1 -c1, load $(cut -d' ' -f1 /proc/loadavg))"
 run "baseline GET /branches       " get.lua "/api/v1/branches"
 run "GET /analytics/dashboard     " get.lua "/api/v1/analytics/dashboard"
 run "GET /sales (page 1)          " get.lua "/api/v1/sales?page=1&limit=20"
