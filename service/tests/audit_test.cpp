@@ -1,0 +1,91 @@
+// The audit log over HTTP: what each write records, paging and the action search.
+#include <gtest/gtest.h>
+
+#include "support/test_server.hpp"
+
+using namespace kudiro::test_support;
+
+TEST(AuditLog, RecordsWhoDidWhatWhereAndFromWhichAddress) {
+  TestServer server;
+  auto owner = server.signInAsOwner();
+  auto created = server.post("/branches", {{"branchName", "Audit Branch"}, {"location", "Apapa"}}, owner.access_token);
+  std::string branch = created.body["data"]["_id"];
+  auto staff = server.createStaff(owner, "audited@test.kudiro", {}, "SHOP_ATTENDANT", branch);
+  server.patch("/users/" + staff.user_id + "/disable", json::object(), owner.access_token);
+  server.del("/branches/" + branch, owner.access_token);
+
+  auto res = server.get("/audit-logs?limit=50", owner.access_token);
+  ASSERT_EQ(res.status, 200);
+  auto entries = res.body["data"];
+  auto find = [&](const std::string& words) -> json {
+    for (const auto& e : entries)
+      if (e["action"].get<std::string>().find(words) != std::string::npos && e.contains("userId") &&
+          e["userId"]["email"] == owner.email)
+        return e;
+    return nullptr;
+  };
+  struct Case {
+    std::string words, module;
+    bool has_branch;
+  } cases[] = {
+      {"Created branch Audit Branch", "branches", true},
+      {"Added staff member Staff audited@test.kudiro (audited@test.kudiro) as Shop Attendant", "staff", true},
+      {"Disabled access of Staff audited@test.kudiro", "staff", true},
+      {"Deleted branch Audit Branch", "branches", true},
+      {"Signed in", "auth", false},
+  };
+  for (const auto& c : cases) {
+    auto e = find(c.words);
+    ASSERT_FALSE(e.is_null()) << c.words;
+    EXPECT_EQ(e["module"], c.module) << c.words;
+    EXPECT_EQ(e["ipAddress"], "127.0.0.1") << c.words;
+    EXPECT_EQ(e["userId"]["email"], owner.email) << c.words;
+    EXPECT_EQ(e["userId"]["name"], "Test Shop A Owner") << c.words;
+    EXPECT_EQ(e.contains("branch"), c.has_branch) << c.words;
+    if (c.has_branch) {
+      EXPECT_EQ(e["branch"]["branchName"], "Audit Branch") << c.words;
+    }
+    EXPECT_TRUE(e["createdAt"].is_string());
+  }
+  // Newest first.
+  EXPECT_NE(entries[0]["action"].get<std::string>().find("Deleted branch"), std::string::npos);
+}
+
+TEST(AuditLog, PagesAndSearchesByAction) {
+  TestServer server;
+  auto owner = server.signInAsOwner();
+  for (int i = 0; i < 7; ++i)
+    server.post("/branches", {{"branchName", "B" + std::to_string(i)}, {"location", "L"}}, owner.access_token);
+  auto branches = server.get("/branches", owner.access_token).body["data"];
+  server.del("/branches/" + branches[1]["_id"].get<std::string>(), owner.access_token);
+  server.post("/branches", {{"branchName", "100% Cotton_Store"}, {"location", "L"}}, owner.access_token);
+
+  struct Case {
+    std::string query;
+    int total, page, last_page, limit, rows;
+  } cases[] = {
+      {"?page=1&limit=3&action=created", 8, 1, 3, 3, 3},
+      {"?page=3&limit=3&action=CREATED", 8, 3, 3, 3, 2},
+      {"?action=delete", 1, 1, 1, 20, 1},
+      {"?action=100%25", 1, 1, 1, 20, 1},       // % is a character, not a wildcard
+      {"?action=branch_B", 0, 1, 1, 20, 0},     // _ likewise ("branch B0" does not match)
+      {"?action=Cotton_", 1, 1, 1, 20, 1},
+      {"?action=no-such-words", 0, 1, 1, 20, 0},
+      {"?page=9&limit=5&action=created", 8, 9, 2, 5, 0},
+  };
+  for (const auto& c : cases) {
+    auto res = server.get("/audit-logs" + c.query, owner.access_token);
+    ASSERT_EQ(res.status, 200) << c.query;
+    const auto& meta = res.body["meta"];
+    EXPECT_EQ(meta["total"], c.total) << c.query;
+    EXPECT_EQ(meta["page"], c.page) << c.query;
+    EXPECT_EQ(meta["lastPage"], c.last_page) << c.query;
+    EXPECT_EQ(meta["limit"], c.limit) << c.query;
+    EXPECT_EQ(res.body["data"].size(), static_cast<std::size_t>(c.rows)) << c.query;
+  }
+  for (std::string bad : {"?page=0", "?limit=101", "?limit=abc", "?page=-1"}) {
+    auto res = server.get("/audit-logs" + bad, owner.access_token);
+    EXPECT_EQ(res.status, 400) << bad;
+    EXPECT_TRUE(res.body["message"].is_array()) << bad;
+  }
+}
