@@ -181,6 +181,18 @@ std::string label_price(const ItemRecord& item) {
   return render::format_naira(0);
 }
 
+// A barcode is at most 64 characters, so it spans at most 32 non-empty path segments.
+constexpr int kMaxBarcodeSegments = 32;
+
+// The path below /lookup/barcode, slashes kept; the router has already checked the prefix, which
+// may only differ from the usual form by doubled slashes.
+std::string barcode_in_path(const Request& req) {
+  const std::string& path = req.raw.path;
+  auto at = path.find("barcode", path.find("/lookup"));
+  at = path.find_first_not_of('/', at + std::string_view("barcode").size());
+  return at == std::string::npos ? std::string() : path.substr(at);
+}
+
 void register_item_reads(Router& r) {
   r.get("/inventory", Access::Signed, [](Request& req) {
     require_any_permission(req.auth(), item_readers());
@@ -193,12 +205,20 @@ void register_item_reads(Router& r) {
     return Reply::ok(paged(items_json(items), storage::count_items(req.db, business, filter), page));
   });
 
-  r.get("/inventory/lookup/barcode/:code", Access::Signed, [](Request& req) {
+  // A code may hold "/" (sent plain or as %2F, which arrives decoded), so the rest of the path is
+  // the code whatever its depth: one route per depth up to the longest code a barcode may have.
+  auto lookup = [](Request& req) {
     require_any_permission(req.auth(), item_readers());
-    auto item = storage::find_item_by_barcode(req.db, req.auth().business_id, req.param("code"));
-    if (!item) throw ApiError::not_found("No item carries the barcode " + req.param("code") + ".");
+    const std::string code = barcode_in_path(req);
+    auto item = storage::find_item_by_barcode(req.db, req.auth().business_id, code);
+    if (!item) throw ApiError::not_found("No item carries the barcode " + code + ".");
     return Reply::ok(item_json(*item));
-  });
+  };
+  std::string pattern = "/inventory/lookup/barcode";
+  for (int depth = 1; depth <= kMaxBarcodeSegments; ++depth) {
+    pattern += "/:code" + std::to_string(depth);
+    r.get(pattern, Access::Signed, lookup);
+  }
 
   r.get("/inventory/:id", Access::Signed, [](Request& req) {
     require_any_permission(req.auth(), item_readers());

@@ -85,7 +85,11 @@ Database::Database(const std::filesystem::path& file) {
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=NORMAL;"
       "PRAGMA foreign_keys=ON;"
-      "PRAGMA temp_store=MEMORY;");
+      "PRAGMA temp_store=MEMORY;"
+      // Reads of large lists come from mapped pages shared by all connections rather than copies
+      // through read(); a bigger page cache keeps hot indexes of a business in memory.
+      "PRAGMA mmap_size=268435456;"
+      "PRAGMA cache_size=-16384;");
 }
 
 Database::~Database() {

@@ -1,6 +1,8 @@
 #include "storage/inventory_store.hpp"
 
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 #include "storage/like_pattern.hpp"
 
@@ -88,6 +90,7 @@ std::string fts_phrase(const std::string& term) {
 struct Where {
   std::string sql = " WHERE i.business_id = ?1";
   std::vector<std::string> values;
+  bool uses_search_index = false;
 
   void add(std::string_view fragment_with_placeholder, std::string value) {
     values.push_back(std::move(value));
@@ -107,7 +110,8 @@ struct Where {
 Where where_for(const ItemFilter& f) {
   Where w;
   if (f.search) {
-    if (use_search_index(*f.search))
+    w.uses_search_index = use_search_index(*f.search);
+    if (w.uses_search_index)
       w.add(" AND i.seq IN (SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?N)",
             fts_phrase(*f.search));
     else
@@ -123,6 +127,62 @@ Where where_for(const ItemFilter& f) {
   if (f.expiry_from) w.add(" AND i.expiry_date >= ?N", *f.expiry_from);
   if (f.expiry_to) w.add(" AND i.expiry_date <= ?N", *f.expiry_to);
   return w;
+}
+
+// Exact list totals, remembered per database file, business and filter for as long as the
+// business's item generation stands still (every change to what a filter reads moves it).
+class TotalsCache {
+ public:
+  std::optional<std::int64_t> find(const std::string& key, std::int64_t generation) {
+    std::lock_guard lock(mutex_);
+    auto it = totals_.find(key);
+    if (it == totals_.end() || it->second.generation != generation) return std::nullopt;
+    return it->second.total;
+  }
+  void store(const std::string& key, std::int64_t generation, std::int64_t total) {
+    std::lock_guard lock(mutex_);
+    if (totals_.size() >= kMaxEntries) totals_.clear();
+    totals_[key] = {generation, total};
+  }
+
+ private:
+  static constexpr std::size_t kMaxEntries = 4096;
+  struct Entry {
+    std::int64_t generation, total;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> totals_;
+};
+
+TotalsCache& totals_cache() {
+  static TotalsCache cache;
+  return cache;
+}
+
+std::string totals_key(Database& db, const std::string& business_id, const ItemFilter& f) {
+  std::string key;
+  auto part = [&key](const std::optional<std::string>& v) {
+    key += v ? '+' : '-';
+    if (v) key += std::to_string(v->size()) + ':' + *v;
+  };
+  const char* file = sqlite3_db_filename(db.handle(), "main");
+  part(file ? std::optional<std::string>(file) : std::nullopt);
+  part(business_id);
+  part(f.search);
+  part(f.branch_id);
+  part(f.category_id);
+  key += f.has_barcode ? (*f.has_barcode ? 'Y' : 'N') : '-';
+  part(f.barcode_source);
+  key += f.with_expiry_only ? 'E' : '-';
+  part(f.expiry_from);
+  part(f.expiry_to);
+  return key;
+}
+
+std::int64_t item_generation(Database& db, const std::string& business_id) {
+  auto q = db.prepare("SELECT generation FROM inventory_generations WHERE business_id = ?1");
+  q.args(business_id);
+  return q.step() ? q.i64(0) : 0;
 }
 
 void bind_item_fields(Stmt& q, const ItemRecord& r) {
@@ -195,6 +255,17 @@ std::optional<ItemRecord> barcode_holder(Database& db, const std::string& busine
 std::vector<ItemRecord> list_items(Database& db, const std::string& business_id, const ItemFilter& filter,
                                    ItemOrder order, std::int64_t limit, std::int64_t offset) {
   Where w = where_for(filter);
+  const std::int64_t total = count_items(db, business_id, filter);
+  if (limit == 0 || total <= offset) return {};
+  if (w.uses_search_index) {
+    // Walking the items in list order stops at the page's end, but matches often sit together
+    // (every "Golden ..." under G), so the walk may cross most unmatched items first. Unless
+    // matches are a good share of the items, read them by row number and sort them instead: the
+    // unary plus keeps the planner off the business's ordered indexes.
+    ItemFilter unsearched = filter;
+    unsearched.search.reset();
+    if (total * 4 < count_items(db, business_id, unsearched)) w.sql.replace(w.sql.find("i.business_id"), 0, "+");
+  }
   std::string sql = std::string(kItemSelect) + w.sql +
                     (order == ItemOrder::by_name ? " ORDER BY i.name COLLATE NOCASE, i.id"
                                                  : " ORDER BY i.expiry_date, i.name COLLATE NOCASE, i.id");
@@ -209,10 +280,19 @@ std::vector<ItemRecord> list_items(Database& db, const std::string& business_id,
 }
 
 std::int64_t count_items(Database& db, const std::string& business_id, const ItemFilter& filter) {
+  const std::string key = totals_key(db, business_id, filter);
+  if (auto total = totals_cache().find(key, item_generation(db, business_id))) return *total;
+  // One statement reads the generation and the count from the same snapshot, so a total is
+  // never filed under a generation it was not counted at.
   Where w = where_for(filter);
-  auto q = db.prepare("SELECT COUNT(*) FROM inventory_items i" + w.sql);
+  auto q = db.prepare(
+      "SELECT COALESCE((SELECT generation FROM inventory_generations WHERE business_id = ?1), 0), COUNT(*)"
+      " FROM inventory_items i" +
+      w.sql);
   w.bind(q, business_id);
-  return q.step() ? q.i64(0) : 0;
+  if (!q.step()) return 0;
+  totals_cache().store(key, q.i64(0), q.i64(1));
+  return q.i64(1);
 }
 
 void set_item_stock(Database& db, const std::string& business_id, const std::string& id,

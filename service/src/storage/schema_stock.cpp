@@ -99,6 +99,41 @@ CREATE TABLE stock_adjustments (
 );
 CREATE INDEX stock_adjustments_by_item ON stock_adjustments (item_id, created_at);
 )SQL"},
+      {101, "item pages read in list order, and a per-business item generation", R"SQL(
+-- The list sorts by name and then id: with id in the index a page is read in order and the walk
+-- stops at the page's end instead of sorting every match. The name index also carries barcode and
+-- batch number so short searches are checked without reading the rows.
+DROP INDEX inventory_items_by_name;
+DROP INDEX inventory_items_by_branch;
+DROP INDEX inventory_items_by_category;
+CREATE INDEX inventory_items_by_name
+  ON inventory_items (business_id, name COLLATE NOCASE, id, barcode, batch_number);
+CREATE INDEX inventory_items_by_branch ON inventory_items (business_id, branch_id, name COLLATE NOCASE, id);
+CREATE INDEX inventory_items_by_category ON inventory_items (business_id, category_id, name COLLATE NOCASE, id);
+
+-- Bumped whenever an item appears, goes or changes a field a list filters on; cached list totals
+-- are only trusted while it stands still. Stock counts and prices do not move it. It starts at a
+-- random number so that two databases holding the same business never share a generation.
+CREATE TABLE inventory_generations (
+  business_id TEXT PRIMARY KEY,
+  generation INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TRIGGER inventory_generation_insert AFTER INSERT ON inventory_items BEGIN
+  INSERT INTO inventory_generations (business_id, generation) VALUES (new.business_id, abs(random() % 1000000000000) + 1)
+    ON CONFLICT (business_id) DO UPDATE SET generation = generation + 1;
+END;
+CREATE TRIGGER inventory_generation_delete AFTER DELETE ON inventory_items BEGIN
+  INSERT INTO inventory_generations (business_id, generation) VALUES (old.business_id, abs(random() % 1000000000000) + 1)
+    ON CONFLICT (business_id) DO UPDATE SET generation = generation + 1;
+END;
+CREATE TRIGGER inventory_generation_update AFTER UPDATE OF business_id, branch_id, category_id, name,
+  barcode, barcode_source, expiry_date, batch_number ON inventory_items BEGIN
+  INSERT INTO inventory_generations (business_id, generation) VALUES (old.business_id, abs(random() % 1000000000000) + 1)
+    ON CONFLICT (business_id) DO UPDATE SET generation = generation + 1;
+  INSERT INTO inventory_generations (business_id, generation) VALUES (new.business_id, abs(random() % 1000000000000) + 1)
+    ON CONFLICT (business_id) DO UPDATE SET generation = generation + 1;
+END;
+)SQL"},
   };
 }
 
