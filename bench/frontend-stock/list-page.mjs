@@ -78,6 +78,8 @@ await context.route(`${apiUrl}**`, async (route) => {
 });
 
 const page = await context.newPage();
+page.on('crash', () => console.error('[bench] the page crashed'));
+page.on('pageerror', (e) => console.error('[bench] page error:', e.message));
 await page.goto(`${origin}/`);
 await page.getByLabel('Email').fill(user.email);
 await page.getByLabel('Password', { exact: true }).fill('x');
@@ -114,7 +116,7 @@ function actAndWait({ action, first, count }) {
         resolve();
       }
     });
-    observer.observe(panel, { subtree: true, childList: true });
+    observer.observe(panel, { subtree: true, childList: true, characterData: true });
   });
   if (action.kind === 'search') {
     const input = document.querySelector('input[placeholder="Search inventory…"]');
