@@ -137,6 +137,15 @@ TEST_F(InventoryListing, SearchPagesFollowNameOrderWhetherMatchesAreFewOrMany) {
     EXPECT_EQ(beyond.body["data"], json::array()) << c.what << ": a page past the end is empty";
     EXPECT_EQ(beyond.body["meta"]["total"], 6) << c.what;
   }
+
+  // A search seen before still shows stock as it is now.
+  auto sold = shop.post("/inventory/" + golden[0].second + "/adjust-stock",
+                        {{"adjustmentType", "decrease"}, {"quantity", 4}, {"reason", "Damaged"}});
+  ASSERT_EQ(sold.status, 201) << sold.raw;
+  auto first = shop.get("/inventory?search=golden&limit=1").body["data"];
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0]["_id"], golden[0].second);
+  EXPECT_EQ(first[0]["totalQuantity"], 6);
 }
 
 TEST_F(InventoryListing, BarcodeLookupTakesTheRestOfThePathAsTheCode) {

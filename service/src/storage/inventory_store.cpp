@@ -1,5 +1,7 @@
 #include "storage/inventory_store.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -129,38 +131,51 @@ Where where_for(const ItemFilter& f) {
   return w;
 }
 
-// Exact list totals, remembered per database file, business and filter for as long as the
-// business's item generation stands still (every change to what a filter reads moves it).
-class TotalsCache {
+// What a list filter selects, remembered per database file, business, filter and order for as
+// long as the business's item generation stands still (every change to what a filter reads or
+// sorts by moves it). Unsearched lists keep only their total, since their pages are read straight
+// off an index in order; searched lists keep their matches' row numbers in list order too, as
+// finding and ordering the matches is the whole cost of a search page.
+struct ListSelection {
+  std::int64_t generation = 0, total = 0;
+  std::shared_ptr<const std::vector<std::int64_t>> seqs;  // searched lists only
+};
+
+class SelectionCache {
  public:
-  std::optional<std::int64_t> find(const std::string& key, std::int64_t generation) {
+  std::optional<ListSelection> find(const std::string& key, std::int64_t generation) {
     std::lock_guard lock(mutex_);
-    auto it = totals_.find(key);
-    if (it == totals_.end() || it->second.generation != generation) return std::nullopt;
-    return it->second.total;
+    auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.generation != generation) return std::nullopt;
+    return it->second;
   }
-  void store(const std::string& key, std::int64_t generation, std::int64_t total) {
+  void store(const std::string& key, ListSelection selection) {
     std::lock_guard lock(mutex_);
-    if (totals_.size() >= kMaxEntries) totals_.clear();
-    totals_[key] = {generation, total};
+    const std::size_t rows = selection.seqs ? selection.seqs->size() : 0;
+    if (entries_.size() >= kMaxEntries || rows_ + rows > kMaxRows) {
+      entries_.clear();
+      rows_ = 0;
+    }
+    if (auto old = entries_.find(key); old != entries_.end() && old->second.seqs) rows_ -= old->second.seqs->size();
+    rows_ += rows;
+    entries_[key] = std::move(selection);
   }
 
  private:
   static constexpr std::size_t kMaxEntries = 4096;
-  struct Entry {
-    std::int64_t generation, total;
-  };
+  static constexpr std::size_t kMaxRows = 2'000'000;  // 16 MB of row numbers
   std::mutex mutex_;
-  std::unordered_map<std::string, Entry> totals_;
+  std::size_t rows_ = 0;
+  std::unordered_map<std::string, ListSelection> entries_;
 };
 
-TotalsCache& totals_cache() {
-  static TotalsCache cache;
+SelectionCache& selection_cache() {
+  static SelectionCache cache;
   return cache;
 }
 
-std::string totals_key(Database& db, const std::string& business_id, const ItemFilter& f) {
-  std::string key;
+std::string selection_key(Database& db, const std::string& business_id, const ItemFilter& f, ItemOrder order) {
+  std::string key(1, order == ItemOrder::by_name ? 'n' : 'x');
   auto part = [&key](const std::optional<std::string>& v) {
     key += v ? '+' : '-';
     if (v) key += std::to_string(v->size()) + ':' + *v;
@@ -252,47 +267,74 @@ std::optional<ItemRecord> barcode_holder(Database& db, const std::string& busine
   return first_item(std::move(db.prepare(sql).args(business_id, barcode, except_id)));
 }
 
+namespace {
+
+constexpr std::string_view order_by(ItemOrder order) {
+  return order == ItemOrder::by_name ? " ORDER BY i.name COLLATE NOCASE, i.id"
+                                     : " ORDER BY i.expiry_date, i.name COLLATE NOCASE, i.id";
+}
+
+ListSelection select_list(Database& db, const std::string& business_id, const ItemFilter& filter, ItemOrder order) {
+  const std::string key = selection_key(db, business_id, filter, order);
+  // Read before selecting: the selection is then at least as new as the generation it is filed
+  // under, and any later change moves the generation past it.
+  ListSelection s;
+  s.generation = item_generation(db, business_id);
+  if (auto cached = selection_cache().find(key, s.generation)) return *cached;
+  Where w = where_for(filter);
+  if (!filter.search) {
+    auto q = db.prepare("SELECT COUNT(*) FROM inventory_items i" + w.sql);
+    w.bind(q, business_id);
+    s.total = q.step() ? q.i64(0) : 0;
+  } else {
+    // Trigram matches are read by row number and sorted (the unary plus keeps the planner off
+    // the business's ordered indexes, which would mean crossing every unmatched item); shorter
+    // terms are checked along the name index, which carries the searched columns.
+    if (w.uses_search_index) w.sql.replace(w.sql.find("i.business_id"), 0, "+");
+    auto q = db.prepare("SELECT i.seq FROM inventory_items i" + w.sql + std::string(order_by(order)));
+    w.bind(q, business_id);
+    auto seqs = std::make_shared<std::vector<std::int64_t>>();
+    while (q.step()) seqs->push_back(q.i64(0));
+    s.total = static_cast<std::int64_t>(seqs->size());
+    s.seqs = std::move(seqs);
+  }
+  selection_cache().store(key, s);
+  return s;
+}
+
+}  // namespace
+
 std::vector<ItemRecord> list_items(Database& db, const std::string& business_id, const ItemFilter& filter,
                                    ItemOrder order, std::int64_t limit, std::int64_t offset) {
-  Where w = where_for(filter);
-  const std::int64_t total = count_items(db, business_id, filter);
-  if (limit == 0 || total <= offset) return {};
-  if (w.uses_search_index) {
-    // Walking the items in list order stops at the page's end, but matches often sit together
-    // (every "Golden ..." under G), so the walk may cross most unmatched items first. Unless
-    // matches are a good share of the items, read them by row number and sort them instead: the
-    // unary plus keeps the planner off the business's ordered indexes.
-    ItemFilter unsearched = filter;
-    unsearched.search.reset();
-    if (total * 4 < count_items(db, business_id, unsearched)) w.sql.replace(w.sql.find("i.business_id"), 0, "+");
+  const ListSelection selection = select_list(db, business_id, filter, order);
+  if (limit == 0 || selection.total <= offset) return {};
+  std::vector<ItemRecord> out;
+  if (selection.seqs) {
+    // The business check guards against a row number freed and reused since the selection.
+    static const std::string sql = std::string(kItemSelect) + " WHERE i.seq = ?1 AND i.business_id = ?2";
+    const auto& seqs = *selection.seqs;
+    const std::size_t end =
+        limit < 0 ? seqs.size() : static_cast<std::size_t>(std::min<std::int64_t>(selection.total, offset + limit));
+    for (std::size_t i = static_cast<std::size_t>(offset); i < end; ++i) {
+      auto q = db.prepare(sql);
+      q.args(seqs[i], business_id);
+      if (q.step()) out.push_back(read_item(q));
+    }
+    return out;
   }
-  std::string sql = std::string(kItemSelect) + w.sql +
-                    (order == ItemOrder::by_name ? " ORDER BY i.name COLLATE NOCASE, i.id"
-                                                 : " ORDER BY i.expiry_date, i.name COLLATE NOCASE, i.id");
+  Where w = where_for(filter);
+  std::string sql = std::string(kItemSelect) + w.sql + std::string(order_by(order));
   const int next = static_cast<int>(w.values.size()) + 2;
   sql += " LIMIT ?" + std::to_string(next) + " OFFSET ?" + std::to_string(next + 1);
   auto q = db.prepare(sql);
   w.bind(q, business_id);
   q.bind(next, limit).bind(next + 1, offset);
-  std::vector<ItemRecord> out;
   while (q.step()) out.push_back(read_item(q));
   return out;
 }
 
 std::int64_t count_items(Database& db, const std::string& business_id, const ItemFilter& filter) {
-  const std::string key = totals_key(db, business_id, filter);
-  if (auto total = totals_cache().find(key, item_generation(db, business_id))) return *total;
-  // One statement reads the generation and the count from the same snapshot, so a total is
-  // never filed under a generation it was not counted at.
-  Where w = where_for(filter);
-  auto q = db.prepare(
-      "SELECT COALESCE((SELECT generation FROM inventory_generations WHERE business_id = ?1), 0), COUNT(*)"
-      " FROM inventory_items i" +
-      w.sql);
-  w.bind(q, business_id);
-  if (!q.step()) return 0;
-  totals_cache().store(key, q.i64(0), q.i64(1));
-  return q.i64(1);
+  return select_list(db, business_id, filter, ItemOrder::by_name).total;
 }
 
 void set_item_stock(Database& db, const std::string& business_id, const std::string& id,
