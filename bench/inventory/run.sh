@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Item search over 100,000 items of one business, beside the same server's unsearched list and
-# its /health route. Needs a built tree: KUDIRO_BUILD_DIR (default build). Usage:
+# its /health route. The varied terms repeat, as a till's searches do; the last run never repeats
+# a term, so it shows what a search costs the first time. Needs a built tree: KUDIRO_BUILD_DIR
+# (default build). Usage:
 #   bench/inventory/run.sh [ITEMS=100000] [SECONDS=10] [CONNECTIONS=8]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -47,3 +49,4 @@ run "baseline /health           " list.lua "/api/v1/health"
 run "baseline list page 1       " list.lua "/api/v1/inventory?page=1&limit=20"
 run "till list (branch, 60)     " list.lua "/api/v1/inventory?branchId=$BRANCH&limit=60"
 run "search (20 varied terms)   " search.lua
+run "search, never seen before  " search_fresh.lua
