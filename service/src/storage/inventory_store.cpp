@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "storage/like_pattern.hpp"
 
@@ -143,14 +145,36 @@ struct ListSelection {
 
 class SelectionCache {
  public:
-  std::optional<ListSelection> find(const std::string& key, std::int64_t generation) {
-    std::lock_guard lock(mutex_);
-    auto it = entries_.find(key);
-    if (it == entries_.end() || it->second.generation != generation) return std::nullopt;
-    return it->second;
+  // The remembered selection, or nothing after claiming the work of making it: a caller that
+  // asks while another is making the same selection waits for it instead of repeating it.
+  std::optional<ListSelection> find_or_claim(const std::string& key, std::int64_t generation) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      auto it = entries_.find(key);
+      if (it != entries_.end() && it->second.generation == generation) return it->second;
+      if (making_.insert(key).second) return std::nullopt;
+      made_.wait(lock);
+    }
+  }
+  // Gives up a claim without a selection (the statement failed).
+  void abandon(const std::string& key) {
+    {
+      std::lock_guard lock(mutex_);
+      making_.erase(key);
+    }
+    made_.notify_all();
   }
   void store(const std::string& key, ListSelection selection) {
-    std::lock_guard lock(mutex_);
+    {
+      std::lock_guard lock(mutex_);
+      keep(key, std::move(selection));
+      making_.erase(key);
+    }
+    made_.notify_all();
+  }
+
+ private:
+  void keep(const std::string& key, ListSelection selection) {
     const std::size_t rows = selection.seqs ? selection.seqs->size() : 0;
     if (entries_.size() >= kMaxEntries || rows_ + rows > kMaxRows) {
       entries_.clear();
@@ -161,12 +185,13 @@ class SelectionCache {
     entries_[key] = std::move(selection);
   }
 
- private:
   static constexpr std::size_t kMaxEntries = 4096;
   static constexpr std::size_t kMaxRows = 2'000'000;  // 16 MB of row numbers
   std::mutex mutex_;
   std::size_t rows_ = 0;
   std::unordered_map<std::string, ListSelection> entries_;
+  std::unordered_set<std::string> making_;
+  std::condition_variable made_;
 };
 
 SelectionCache& selection_cache() {
@@ -280,7 +305,14 @@ ListSelection select_list(Database& db, const std::string& business_id, const It
   // under, and any later change moves the generation past it.
   ListSelection s;
   s.generation = item_generation(db, business_id);
-  if (auto cached = selection_cache().find(key, s.generation)) return *cached;
+  if (auto cached = selection_cache().find_or_claim(key, s.generation)) return *cached;
+  struct Claim {
+    const std::string& key;
+    bool kept = false;
+    ~Claim() {
+      if (!kept) selection_cache().abandon(key);
+    }
+  } claim{key};
   Where w = where_for(filter);
   if (!filter.search) {
     auto q = db.prepare("SELECT COUNT(*) FROM inventory_items i" + w.sql);
@@ -299,6 +331,7 @@ ListSelection select_list(Database& db, const std::string& business_id, const It
     s.seqs = std::move(seqs);
   }
   selection_cache().store(key, s);
+  claim.kept = true;
   return s;
 }
 
