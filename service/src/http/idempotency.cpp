@@ -9,6 +9,7 @@
 
 #include "domain/sales_calendar.hpp"
 #include "http/api_error.hpp"
+#include "storage/database.hpp"
 #include "storage/idempotency_store.hpp"
 
 namespace kudiro::http {
@@ -95,11 +96,15 @@ Reply idempotent_post(Request& req, const Handler& handler) {
     return first;
   }
 
+  // The write and the key it answers commit together: a crash between the two
+  // must not leave a sale booked whose key a replay would not find.
+  storage::Transaction transaction(req.db);
   Reply reply = handler(req);
   // Only a successful JSON answer is remembered: a refused request changed
   // nothing and may be corrected and sent again under the same key.
   if (reply.status >= 200 && reply.status < 300 && reply.content_type.empty())
     storage::remember_reply(req.db, business_id, key, {fingerprint, reply.status, reply.body.dump()}, now);
+  transaction.commit();
   return reply;
 }
 

@@ -132,21 +132,45 @@ void Database::exec_script(const char* sql) {
 
 std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.prepare("BEGIN IMMEDIATE").run(); }
+namespace {
+std::string savepoint_sql(const char* verb, int level) {
+  return std::string(verb) + " kudiro_sp" + std::to_string(level);
+}
+}  // namespace
+
+// A Transaction opened inside another becomes a savepoint, so a write that must
+// commit together with its caller's (a sale and its idempotency key) can nest.
+Transaction::Transaction(Database& db) : db_(db), level_(db.transaction_depth_) {
+  if (level_ == 0)
+    db_.prepare("BEGIN IMMEDIATE").run();
+  else
+    db_.exec_script(savepoint_sql("SAVEPOINT", level_).c_str());
+  ++db_.transaction_depth_;
+}
 
 Transaction::~Transaction() {
   if (!done_) {
     try {
-      db_.prepare("ROLLBACK").run();
+      if (level_ == 0) {
+        db_.prepare("ROLLBACK").run();
+      } else {
+        db_.exec_script(savepoint_sql("ROLLBACK TO", level_).c_str());
+        db_.exec_script(savepoint_sql("RELEASE", level_).c_str());
+      }
     } catch (...) {
       // The connection already rolled back on its own (for example after SQLITE_FULL).
     }
+    --db_.transaction_depth_;
   }
 }
 
 void Transaction::commit() {
-  db_.prepare("COMMIT").run();
+  if (level_ == 0)
+    db_.prepare("COMMIT").run();
+  else
+    db_.exec_script(savepoint_sql("RELEASE", level_).c_str());
   done_ = true;
+  --db_.transaction_depth_;
 }
 
 DatabasePool::DatabasePool(std::filesystem::path file, std::size_t size)

@@ -95,12 +95,14 @@ class Database {
   sqlite3* handle() const { return db_; }
 
  private:
+  friend class Transaction;
   struct Cached {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;
   };
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Cached>> cache_;
+  int transaction_depth_ = 0;  // open Transactions; inner ones are savepoints
 };
 
 // BEGIN IMMEDIATE so that two writers never deadlock upgrading a read lock; rolls back unless
@@ -115,6 +117,7 @@ class Transaction {
 
  private:
   Database& db_;
+  int level_;  // 0 for the outermost transaction, then one savepoint per level
   bool done_ = false;
 };
 
