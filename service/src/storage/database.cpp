@@ -1,5 +1,8 @@
 #include "storage/database.hpp"
 
+#include <chrono>
+#include <mutex>
+
 namespace kudiro::storage {
 namespace {
 
@@ -136,15 +139,31 @@ namespace {
 std::string savepoint_sql(const char* verb, int level) {
   return std::string(verb) + " kudiro_sp" + std::to_string(level);
 }
+
+// Writers of this process queue here instead of in SQLite's busy handler, whose
+// growing sleeps leave the write lock idle between writers. The wait is bounded
+// like the busy timeout, so a stuck writer still ends in an error, never a hang.
+std::timed_mutex& writer_turn() {
+  static std::timed_mutex turn;
+  return turn;
+}
+constexpr auto kWriterWait = std::chrono::seconds(10);
 }  // namespace
 
 // A Transaction opened inside another becomes a savepoint, so a write that must
 // commit together with its caller's (a sale and its idempotency key) can nest.
 Transaction::Transaction(Database& db) : db_(db), level_(db.transaction_depth_) {
-  if (level_ == 0)
-    db_.prepare("BEGIN IMMEDIATE").run();
-  else
+  if (level_ == 0) {
+    if (!writer_turn().try_lock_for(kWriterWait)) throw DbError(SQLITE_BUSY, "database is busy");
+    try {
+      db_.prepare("BEGIN IMMEDIATE").run();
+    } catch (...) {
+      writer_turn().unlock();
+      throw;
+    }
+  } else {
     db_.exec_script(savepoint_sql("SAVEPOINT", level_).c_str());
+  }
   ++db_.transaction_depth_;
 }
 
@@ -161,6 +180,7 @@ Transaction::~Transaction() {
       // The connection already rolled back on its own (for example after SQLITE_FULL).
     }
     --db_.transaction_depth_;
+    if (level_ == 0) writer_turn().unlock();
   }
 }
 
@@ -171,6 +191,7 @@ void Transaction::commit() {
     db_.exec_script(savepoint_sql("RELEASE", level_).c_str());
   done_ = true;
   --db_.transaction_depth_;
+  if (level_ == 0) writer_turn().unlock();
 }
 
 DatabasePool::DatabasePool(std::filesystem::path file, std::size_t size)
