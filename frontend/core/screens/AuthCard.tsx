@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { LoaderCircle } from 'lucide-react';
+import { ArrowLeft, LoaderCircle } from 'lucide-react';
 import './auth.css';
 
 /** The card every unauthenticated screen is drawn in. */
@@ -37,5 +37,17 @@ export function BusyLabel({ busy, icon, text, busyText }: { busy: boolean; icon:
       {icon}
       {text}
     </>
+  );
+}
+
+/** The link under a recovery form that leaves it; a stale error never follows the user back. */
+export function AuthBackLink({ label, onBack }: { label: string; onBack: () => void }) {
+  return (
+    <div className="auth-links">
+      <button type="button" className="link-button" onClick={onBack}>
+        <ArrowLeft size={12} aria-hidden="true" />
+        {label}
+      </button>
+    </div>
   );
 }

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from 'react';
-import { ArrowLeft, Mail } from 'lucide-react';
+import { Mail } from 'lucide-react';
 import { useSessionStore } from '../session/SessionStore';
-import { AuthCard, BusyLabel, ErrorBox } from './AuthCard';
+import { AuthBackLink, AuthCard, BusyLabel, ErrorBox } from './AuthCard';
 import type { Navigate } from './authView';
 
 export function ForgotPasswordScreen({ navigate }: { navigate: Navigate }) {
@@ -35,19 +35,13 @@ export function ForgotPasswordScreen({ navigate }: { navigate: Navigate }) {
           <BusyLabel busy={isLoading} icon={<Mail size={16} aria-hidden="true" />} text="Send Reset Code" busyText="Sending..." />
         </button>
       </form>
-      <div className="auth-links">
-        <button
-          type="button"
-          className="link-button"
-          onClick={() => {
-            clearError();
-            navigate('login');
-          }}
-        >
-          <ArrowLeft size={12} aria-hidden="true" />
-          Back to Sign In
-        </button>
-      </div>
+      <AuthBackLink
+        label="Back to Sign In"
+        onBack={() => {
+          clearError();
+          navigate('login');
+        }}
+      />
     </AuthCard>
   );
 }

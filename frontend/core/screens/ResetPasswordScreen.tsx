@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from 'react';
-import { ArrowLeft, KeyRound } from 'lucide-react';
+import { KeyRound } from 'lucide-react';
 import { useSessionStore } from '../session/SessionStore';
-import { AuthCard, BusyLabel, ErrorBox } from './AuthCard';
+import { AuthBackLink, AuthCard, BusyLabel, ErrorBox } from './AuthCard';
 import { PasswordInput } from './PasswordInput';
 import type { Navigate } from './authView';
 
@@ -56,19 +56,13 @@ export function ResetPasswordScreen({ navigate, email, otp }: { navigate: Naviga
           <BusyLabel busy={isLoading} icon={<KeyRound size={16} aria-hidden="true" />} text="Reset Password" busyText="Resetting..." />
         </button>
       </form>
-      <div className="auth-links">
-        <button
-          type="button"
-          className="link-button"
-          onClick={() => {
-            clearError();
-            navigate('login');
-          }}
-        >
-          <ArrowLeft size={12} aria-hidden="true" />
-          Back to Sign In
-        </button>
-      </div>
+      <AuthBackLink
+        label="Back to Sign In"
+        onBack={() => {
+          clearError();
+          navigate('login');
+        }}
+      />
     </AuthCard>
   );
 }

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from 'react';
-import { ArrowLeft, ShieldCheck } from 'lucide-react';
+import { ShieldCheck } from 'lucide-react';
 import { useSessionStore } from '../session/SessionStore';
-import { AuthCard, BusyLabel, ErrorBox } from './AuthCard';
+import { AuthBackLink, AuthCard, BusyLabel, ErrorBox } from './AuthCard';
 import type { Navigate } from './authView';
 
 export function VerifyCodeScreen({ navigate, email }: { navigate: Navigate; email: string }) {
@@ -44,19 +44,13 @@ export function VerifyCodeScreen({ navigate, email }: { navigate: Navigate; emai
           <BusyLabel busy={isLoading} icon={<ShieldCheck size={16} aria-hidden="true" />} text="Verify Code" busyText="Verifying..." />
         </button>
       </form>
-      <div className="auth-links">
-        <button
-          type="button"
-          className="link-button"
-          onClick={() => {
-            clearError();
-            navigate('forgot');
-          }}
-        >
-          <ArrowLeft size={12} aria-hidden="true" />
-          Back
-        </button>
-      </div>
+      <AuthBackLink
+        label="Back"
+        onBack={() => {
+          clearError();
+          navigate('forgot');
+        }}
+      />
     </AuthCard>
   );
 }
