@@ -82,7 +82,10 @@ TEST(Upload, StoresImagesByContentAndServesThemWithoutAToken) {
     ASSERT_EQ(res.status, 201) << c.name << ": " << res.raw;
     std::string url = res.body["data"]["fileUrl"];
     ASSERT_EQ(url.rfind(server.url() + "/uploads/", 0), 0u) << url;
-    EXPECT_EQ(url.find(c.filename), std::string::npos) << "the stored name is not the sent one";
+    // The stored name is random hex, so only a whole-name comparison says it is not the sent one.
+    std::string stored = url.substr(url.rfind('/') + 1);
+    EXPECT_NE(stored, c.filename);
+    EXPECT_EQ(stored.find_first_not_of("0123456789abcdef"), 32u) << stored;
     urls.insert(url);
     auto fetched = server.get(url.substr(server.url().size()));
     EXPECT_EQ(fetched.status, 200) << c.name;
