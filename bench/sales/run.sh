@@ -6,6 +6,7 @@
 #      connection at a time: the figure is the latency of one request, not of a queue.
 # Needs a built tree: KUDIRO_BUILD_DIR (default build). Usage:
 #   bench/sales/run.sh [LINES=1000000] [SECONDS=10] [CONNECTIONS=8]
+# SERVE_ARGS adds options to `kudiro-service serve` (for example "--threads 4").
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="${KUDIRO_BUILD_DIR:-$ROOT/build}"
@@ -27,7 +28,7 @@ g++ -std=c++20 -O2 -I"$ROOT/service/src" "$ROOT/bench/sales/seed_sales.cpp" "$LI
 EMAIL=bench-owner@kudiro.test PASSWORD=bench-password-1
 
 start_server() {  # data dir
-  "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" >"$WORK/serve.log" 2>&1 &
+  "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" ${SERVE_ARGS:-} >"$WORK/serve.log" 2>&1 &
   SERVER_PID=$!
   for _ in $(seq 100); do grep -q listening "$WORK/serve.log" && break; sleep 0.1; done
   URL="$(grep -o 'http://[0-9.:]*' "$WORK/serve.log" | head -1)"

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "storage/database.hpp"
 
 namespace {
 
 using kudiro::storage::Database;
+using kudiro::storage::DatabasePool;
 using kudiro::storage::Transaction;
 
 class NestedTransactions : public ::testing::Test {
@@ -72,6 +76,35 @@ TEST_F(NestedTransactions, AThrowInsideRollsBackEverythingAndTheConnectionStaysU
   insert(3);
   again.commit();
   EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(NestedTransactions, TheWriterLeaseHoldsTheTurnSoOtherWritersWaitForIt) {
+  DatabasePool pool(dir_ / "t.db", 2);
+  std::atomic<bool> other_done{false};
+  std::thread other;
+  Database* writer = nullptr;
+  {
+    auto lease = pool.acquire_writer();
+    writer = &*lease;
+    // The request's own Transaction on the writer connection must not wait for the turn it holds.
+    Transaction tx(*lease);
+    lease->prepare("INSERT INTO t(x) VALUES (1)").run();
+    other = std::thread([&] {
+      auto pooled = pool.acquire();
+      Transaction later(*pooled);
+      pooled->prepare("INSERT INTO t(x) VALUES (2)").run();
+      later.commit();
+      other_done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(other_done) << "a writer on another connection went ahead of the writer lease";
+    tx.commit();
+  }
+  other.join();
+  EXPECT_TRUE(other_done);
+  EXPECT_EQ(rows(), 2);
+  auto again = pool.acquire_writer();
+  EXPECT_EQ(&*again, writer) << "the writer connection is kept for the next writer";
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ const char* method_name(Method m) {
   return "?";
 }
 
-void Router::add(Method method, std::string_view pattern, Access access, Handler handler) {
-  add_outside_api(method, std::string(kApiPrefix) + std::string(pattern), access, std::move(handler));
+void Router::add(Method method, std::string_view pattern, Access access, Handler handler, Lane lane) {
+  add_outside_api(method, std::string(kApiPrefix) + std::string(pattern), access, std::move(handler), lane);
 }
 
-void Router::add_outside_api(Method method, std::string_view pattern, Access access, Handler handler) {
-  Route r{method, {}, access, std::move(handler)};
+void Router::add_outside_api(Method method, std::string_view pattern, Access access, Handler handler, Lane lane) {
+  Route r{method, {}, access, std::move(handler), lane};
   for (auto s : split(pattern)) r.segments.emplace_back(s);
   for (const auto& other : routes_) {
     if (other.method == method && other.segments == r.segments)

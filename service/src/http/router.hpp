@@ -15,6 +15,10 @@ inline constexpr std::string_view kApiPrefix = "/api/v1";
 enum class Method { Get, Post, Put, Patch, Delete };
 // Signed routes need a live bearer token; the handler then finds the caller in req.auth().
 enum class Access { Public, Signed };
+// Which connection a route runs on. Writer routes queue for the one writer connection and
+// keep it for their whole run: for hot write paths made of database work only (never
+// password hashing, mail or file work, which would hold up every other writer).
+enum class Lane { Pooled, Writer };
 
 using Handler = std::function<Reply(Request&)>;
 
@@ -23,20 +27,24 @@ struct Route {
   std::vector<std::string> segments;  // ":name" captures one segment
   Access access;
   Handler handler;
+  Lane lane = Lane::Pooled;
 };
 
 // The table of every route. Patterns are written relative to /api/v1 ("/users/:id") unless
 // added with `outside_api`.
 class Router {
  public:
-  void add(Method method, std::string_view pattern, Access access, Handler handler);
-  void add_outside_api(Method method, std::string_view pattern, Access access, Handler handler);
+  void add(Method method, std::string_view pattern, Access access, Handler handler, Lane lane = Lane::Pooled);
+  void add_outside_api(Method method, std::string_view pattern, Access access, Handler handler,
+                       Lane lane = Lane::Pooled);
 
   void get(std::string_view p, Access a, Handler h) { add(Method::Get, p, a, std::move(h)); }
-  void post(std::string_view p, Access a, Handler h) { add(Method::Post, p, a, std::move(h)); }
-  void put(std::string_view p, Access a, Handler h) { add(Method::Put, p, a, std::move(h)); }
-  void patch(std::string_view p, Access a, Handler h) { add(Method::Patch, p, a, std::move(h)); }
-  void del(std::string_view p, Access a, Handler h) { add(Method::Delete, p, a, std::move(h)); }
+  void post(std::string_view p, Access a, Handler h, Lane l = Lane::Pooled) { add(Method::Post, p, a, std::move(h), l); }
+  void put(std::string_view p, Access a, Handler h, Lane l = Lane::Pooled) { add(Method::Put, p, a, std::move(h), l); }
+  void patch(std::string_view p, Access a, Handler h, Lane l = Lane::Pooled) {
+    add(Method::Patch, p, a, std::move(h), l);
+  }
+  void del(std::string_view p, Access a, Handler h, Lane l = Lane::Pooled) { add(Method::Delete, p, a, std::move(h), l); }
 
   struct Match {
     const Route* route = nullptr;

@@ -88,7 +88,7 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
     return;
   }
   try {
-    auto lease = pool_.acquire();
+    auto lease = match.route->lane == Lane::Writer ? pool_.acquire_writer() : pool_.acquire();
     Request request(req, context_, *lease, std::move(match.params));
     if (match.route->access == Access::Signed)
       request.set_auth(resolve_bearer(*lease, req.get_header_value("Authorization"), domain::now_seconds()));

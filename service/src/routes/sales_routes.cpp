@@ -177,7 +177,7 @@ void register_sales_routes(Router& r) {
                  recorded.branch_id);
     tx.commit();
     return Reply::created(sale_json(recorded));
-  });
+  }, Lane::Writer);
 
   r.get("/sales", Access::Signed, [](Request& req) {
     const auto& ctx = req.auth();
@@ -236,7 +236,7 @@ void register_sales_routes(Router& r) {
     record_audit(req, "Corrected sale " + sale.invoice_no, "sales", sale.branch_id);
     tx.commit();
     return Reply::ok(sale_json(*storage::find_sale(req.db, ctx.business_id, sale.id)));
-  });
+  }, Lane::Writer);
 
   r.del("/sales/:id", Access::Signed, [](Request& req) {
     const auto& ctx = req.auth();
@@ -247,7 +247,7 @@ void register_sales_routes(Router& r) {
     record_audit(req, "Deleted sale " + sale.invoice_no + " and returned its stock", "sales", sale.branch_id);
     tx.commit();
     return Reply::ok({{"message", "Sale deleted and stock reversed."}, {"data", {{"_id", sale.id}}}});
-  });
+  }, Lane::Writer);
 }
 
 }  // namespace kudiro::routes

@@ -143,8 +143,10 @@ std::string savepoint_sql(const char* verb, int level) {
 // Writers of this process queue here instead of in SQLite's busy handler, whose
 // growing sleeps leave the write lock idle between writers. The wait is bounded
 // like the busy timeout, so a stuck writer still ends in an error, never a hang.
-std::timed_mutex& writer_turn() {
-  static std::timed_mutex turn;
+// Recursive because a request on the writer connection holds the turn for its whole
+// run and then opens its Transaction in the same thread.
+std::recursive_timed_mutex& writer_turn() {
+  static std::recursive_timed_mutex turn;
   return turn;
 }
 constexpr auto kWriterWait = std::chrono::seconds(10);
@@ -220,6 +222,22 @@ DatabasePool::Lease DatabasePool::acquire() {
   }
 }
 
+DatabasePool::Lease DatabasePool::acquire_writer() {
+  if (!writer_turn().try_lock_for(kWriterWait)) throw DbError(SQLITE_BUSY, "database is busy");
+  try {
+    auto db = writer_ ? std::move(writer_) : std::make_unique<Database>(file_);
+    return Lease(*this, std::move(db), true);
+  } catch (...) {
+    writer_turn().unlock();
+    throw;
+  }
+}
+
+void DatabasePool::release_writer(std::unique_ptr<Database> db) {
+  writer_ = std::move(db);
+  writer_turn().unlock();
+}
+
 void DatabasePool::release(std::unique_ptr<Database> db) {
   {
     std::lock_guard lock(mutex_);
@@ -229,7 +247,11 @@ void DatabasePool::release(std::unique_ptr<Database> db) {
 }
 
 DatabasePool::Lease::~Lease() {
-  if (db_ && pool_) pool_->release(std::move(db_));
+  if (!db_ || !pool_) return;
+  if (writer_)
+    pool_->release_writer(std::move(db_));
+  else
+    pool_->release(std::move(db_));
 }
 
 }  // namespace kudiro::storage

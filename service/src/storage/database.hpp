@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kudiro::storage {
@@ -127,8 +128,11 @@ class DatabasePool {
 
   class Lease {
    public:
-    Lease(DatabasePool& pool, std::unique_ptr<Database> db) : pool_(&pool), db_(std::move(db)) {}
-    Lease(Lease&&) = default;
+    Lease(DatabasePool& pool, std::unique_ptr<Database> db, bool writer = false)
+        : pool_(&pool), db_(std::move(db)), writer_(writer) {}
+    Lease(Lease&& other) noexcept
+        : pool_(std::exchange(other.pool_, nullptr)), db_(std::move(other.db_)), writer_(other.writer_) {}
+    Lease& operator=(Lease&&) = delete;
     ~Lease();
     Database& operator*() const { return *db_; }
     Database* operator->() const { return db_.get(); }
@@ -136,17 +140,24 @@ class DatabasePool {
    private:
     DatabasePool* pool_;
     std::unique_ptr<Database> db_;
+    bool writer_;
   };
 
   Lease acquire();
+  // The one writer connection, with this process's writer turn held until the lease ends.
+  // Every write made on it keeps its page cache, where a write on any other connection
+  // makes each connection that reads next start cold; so a busy write path runs here.
+  Lease acquire_writer();
   const std::filesystem::path& file() const { return file_; }
 
  private:
   void release(std::unique_ptr<Database> db);
+  void release_writer(std::unique_ptr<Database> db);
   std::filesystem::path file_;
   std::size_t size_;
   std::size_t opened_ = 0;
   std::vector<std::unique_ptr<Database>> idle_;
+  std::unique_ptr<Database> writer_;
   std::mutex mutex_;
   std::condition_variable available_;
 };
