@@ -107,4 +107,64 @@ TEST_F(NestedTransactions, TheWriterLeaseHoldsTheTurnSoOtherWritersWaitForIt) {
   EXPECT_EQ(&*again, writer) << "the writer connection is kept for the next writer";
 }
 
+TEST_F(NestedTransactions, QueuedWritersShareOneCommitAndLearnItsOutcome) {
+  enum class Second { keeps, rolls_back_its_part, loses_the_transaction };
+  struct Case {
+    const char* name;
+    Second second;
+    bool committed;
+    int rows_after;
+  } cases[] = {
+      {"both keep their work", Second::keeps, true, 2},
+      {"the second's own part is undone, the first's stays", Second::rolls_back_its_part, true, 1},
+      {"SQLite ended the transaction: neither is kept, both are told", Second::loses_the_transaction, false, 0},
+  };
+  for (const auto& c : cases) {
+    db_->exec_script("DELETE FROM t");
+    DatabasePool pool(dir_ / "t.db", 2);
+    auto reader = pool.acquire();
+    auto visible = [&] {
+      auto q = reader->prepare("SELECT count(*) FROM t");
+      q.step();
+      return static_cast<int>(q.i64(0));
+    };
+    std::atomic<int> first_outcome{-1};
+    auto first = pool.acquire_writer();
+    {
+      Transaction tx(*first);
+      first->prepare("INSERT INTO t(x) VALUES (1)").run();
+      tx.commit();
+    }
+    std::atomic<bool> second_in{false}, second_may_finish{false};
+    std::atomic<int> second_outcome{-1};
+    std::thread second([&] {
+      auto lease = pool.acquire_writer();  // queues behind the first
+      second_in = true;
+      {
+        Transaction tx(*lease);
+        lease->prepare("INSERT INTO t(x) VALUES (2)").run();
+        if (c.second == Second::keeps) tx.commit();
+        if (c.second == Second::loses_the_transaction) lease->exec_script("ROLLBACK");
+      }
+      while (!second_may_finish) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      second_outcome = lease.finish();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the second is queued by now
+    // The turn belongs to this thread, so the first finishes here while a checker looks on.
+    std::thread checker([&] {
+      while (!second_in) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(first_outcome, -1) << c.name << ": the first was answered before its group ended";
+      EXPECT_EQ(visible(), 0) << c.name << ": the group's work showed before its commit";
+      second_may_finish = true;
+    });
+    first_outcome = first.finish();
+    second.join();
+    checker.join();
+    EXPECT_EQ(first_outcome, c.committed ? 1 : 0) << c.name;
+    EXPECT_EQ(second_outcome, c.committed ? 1 : 0) << c.name;
+    EXPECT_EQ(visible(), c.rows_after) << c.name;
+  }
+}
+
 }  // namespace

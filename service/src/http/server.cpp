@@ -88,11 +88,22 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
     return;
   }
   try {
-    auto lease = match.route->lane == Lane::Writer ? pool_.acquire_writer() : pool_.acquire();
-    Request request(req, context_, *lease, std::move(match.params));
-    if (match.route->access == Access::Signed)
-      request.set_auth(resolve_bearer(*lease, req.get_header_value("Authorization"), domain::now_seconds()));
-    Reply reply = method == Method::Post ? run_post(request, match.route->handler) : match.route->handler(request);
+    auto run = [&](storage::Database& db) {
+      Request request(req, context_, db, std::move(match.params));
+      if (match.route->access == Access::Signed)
+        request.set_auth(resolve_bearer(db, req.get_header_value("Authorization"), domain::now_seconds()));
+      return method == Method::Post ? run_post(request, match.route->handler) : match.route->handler(request);
+    };
+    Reply reply;
+    if (match.route->lane == Lane::Writer) {
+      auto lease = pool_.acquire_writer();
+      reply = run(*lease);
+      // The answer may only leave once the writes it reports are committed.
+      if (!lease.finish()) throw storage::DbError(SQLITE_ABORT, "the writers' group did not commit");
+    } else {
+      auto lease = pool_.acquire();
+      reply = run(*lease);
+    }
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers) res.set_header(k, v);
     if (!reply.content_type.empty())

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <set>
 
 namespace kudiro::storage {
 namespace {
@@ -150,7 +151,69 @@ std::recursive_timed_mutex& writer_turn() {
   return turn;
 }
 constexpr auto kWriterWait = std::chrono::seconds(10);
+constexpr int kMaxGroupMembers = 64;  // bounds how long the first member's answer waits
+constexpr auto kMemberPatience = std::chrono::seconds(1);
+
+// The writers' group: one transaction open on a writer connection that several requests
+// join in turn. Fields marked "turn" change only with the writer turn held; the others
+// under `mutex`, which is never held while SQL runs.
+struct WriterGroup {
+  Database* open_on = nullptr;  // turn
+  std::uint64_t open_id = 0;    // turn
+  std::uint64_t last_id = 0;    // turn
+  int members = 0;              // turn
+  std::mutex mutex;
+  std::condition_variable concluded;
+  int queued = 0;                      // writer-lane requests waiting for the turn
+  std::uint64_t concluded_upto = 0;    // groups end in order
+  std::set<std::uint64_t> failed;      // recent groups that did not commit
+};
+
+WriterGroup& writer_group() {
+  static WriterGroup group;
+  return group;
+}
+
+void conclude(WriterGroup& g, std::uint64_t id, bool committed) {
+  {
+    std::lock_guard lock(g.mutex);
+    g.concluded_upto = id;
+    if (!committed) g.failed.insert(id);
+    while (!g.failed.empty() && *g.failed.begin() + 1000 < id) g.failed.erase(g.failed.begin());
+  }
+  g.concluded.notify_all();
+}
+
+bool outcome(WriterGroup& g, std::uint64_t id) {
+  std::lock_guard lock(g.mutex);
+  return !g.failed.count(id);
+}
+
 }  // namespace
+
+// With the turn held: commits the open group, if any, so that the next writer starts clean.
+void DatabasePool::commit_open_group() {
+  WriterGroup& g = writer_group();
+  if (!g.open_on) return;
+  Database& db = *g.open_on;
+  bool committed = false;
+  // SQLite may already have ended the transaction on its own (after SQLITE_FULL, say):
+  // then nothing of the group was kept.
+  if (!sqlite3_get_autocommit(db.handle())) {
+    try {
+      db.prepare("COMMIT").run();
+      committed = true;
+    } catch (...) {
+      try {
+        db.prepare("ROLLBACK").run();
+      } catch (...) {
+      }
+    }
+  }
+  db.transaction_depth_ = 0;
+  g.open_on = nullptr;
+  conclude(g, g.open_id, committed);
+}
 
 // A Transaction opened inside another becomes a savepoint, so a write that must
 // commit together with its caller's (a sale and its idempotency key) can nest.
@@ -158,13 +221,14 @@ Transaction::Transaction(Database& db) : db_(db), level_(db.transaction_depth_) 
   if (level_ == 0) {
     if (!writer_turn().try_lock_for(kWriterWait)) throw DbError(SQLITE_BUSY, "database is busy");
     try {
+      DatabasePool::commit_open_group();
       db_.prepare("BEGIN IMMEDIATE").run();
     } catch (...) {
       writer_turn().unlock();
       throw;
     }
   } else {
-    db_.exec_script(savepoint_sql("SAVEPOINT", level_).c_str());
+    db_.prepare(savepoint_sql("SAVEPOINT", level_)).run();
   }
   ++db_.transaction_depth_;
 }
@@ -175,8 +239,8 @@ Transaction::~Transaction() {
       if (level_ == 0) {
         db_.prepare("ROLLBACK").run();
       } else {
-        db_.exec_script(savepoint_sql("ROLLBACK TO", level_).c_str());
-        db_.exec_script(savepoint_sql("RELEASE", level_).c_str());
+        db_.prepare(savepoint_sql("ROLLBACK TO", level_)).run();
+        db_.prepare(savepoint_sql("RELEASE", level_)).run();
       }
     } catch (...) {
       // The connection already rolled back on its own (for example after SQLITE_FULL).
@@ -190,7 +254,7 @@ void Transaction::commit() {
   if (level_ == 0)
     db_.prepare("COMMIT").run();
   else
-    db_.exec_script(savepoint_sql("RELEASE", level_).c_str());
+    db_.prepare(savepoint_sql("RELEASE", level_)).run();
   done_ = true;
   --db_.transaction_depth_;
   if (level_ == 0) writer_turn().unlock();
@@ -198,6 +262,12 @@ void Transaction::commit() {
 
 DatabasePool::DatabasePool(std::filesystem::path file, std::size_t size)
     : file_(std::move(file)), size_(size == 0 ? 1 : size) {}
+
+DatabasePool::~DatabasePool() {
+  // A member that gave up on the writer it handed the group to may still be waiting to end it.
+  std::lock_guard turn(writer_turn());
+  if (writer_group().open_on == writer_.get()) commit_open_group();
+}
 
 DatabasePool::Lease DatabasePool::acquire() {
   std::unique_lock lock(mutex_);
@@ -222,20 +292,69 @@ DatabasePool::Lease DatabasePool::acquire() {
   }
 }
 
-DatabasePool::Lease DatabasePool::acquire_writer() {
-  if (!writer_turn().try_lock_for(kWriterWait)) throw DbError(SQLITE_BUSY, "database is busy");
+DatabasePool::WriterLease DatabasePool::acquire_writer() {
+  WriterGroup& g = writer_group();
+  {
+    std::lock_guard lock(g.mutex);
+    ++g.queued;
+  }
+  bool got = writer_turn().try_lock_for(kWriterWait);
+  {
+    std::lock_guard lock(g.mutex);
+    --g.queued;
+  }
+  if (!got) throw DbError(SQLITE_BUSY, "database is busy");
   try {
-    auto db = writer_ ? std::move(writer_) : std::make_unique<Database>(file_);
-    return Lease(*this, std::move(db), true);
+    if (!writer_) writer_ = std::make_unique<Database>(file_);
+    if (g.open_on && g.open_on != writer_.get()) commit_open_group();  // another pool's group
+    if (!g.open_on) {
+      writer_->prepare("BEGIN IMMEDIATE").run();
+      writer_->transaction_depth_ = 1;
+      g.open_on = writer_.get();
+      g.open_id = ++g.last_id;
+      g.members = 0;
+    }
+    ++g.members;
+    return WriterLease(*writer_, g.open_id);
   } catch (...) {
     writer_turn().unlock();
     throw;
   }
 }
 
-void DatabasePool::release_writer(std::unique_ptr<Database> db) {
-  writer_ = std::move(db);
+bool DatabasePool::WriterLease::finish() {
+  if (finished_ || !db_) return false;
+  finished_ = true;
+  WriterGroup& g = writer_group();
+  bool others;
+  {
+    std::lock_guard lock(g.mutex);
+    others = g.queued > 0;
+  }
+  if (!others || g.members >= kMaxGroupMembers || sqlite3_get_autocommit(db_->handle())) {
+    commit_open_group();
+    writer_turn().unlock();
+    return outcome(g, group_);
+  }
+  // Hand the open group to the writer queued next; whoever ends it tells us how it went.
   writer_turn().unlock();
+  std::unique_lock lock(g.mutex);
+  if (!g.concluded.wait_for(lock, kMemberPatience, [&] { return g.concluded_upto >= group_; })) {
+    // The writer we left it to never came (it gave up waiting): end the group ourselves.
+    lock.unlock();
+    if (!writer_turn().try_lock_for(kWriterWait)) return false;
+    if (g.open_on && g.open_id == group_) commit_open_group();
+    writer_turn().unlock();
+    lock.lock();
+  }
+  return !g.failed.count(group_);
+}
+
+DatabasePool::WriterLease::~WriterLease() {
+  try {
+    finish();
+  } catch (...) {
+  }
 }
 
 void DatabasePool::release(std::unique_ptr<Database> db) {
@@ -247,11 +366,7 @@ void DatabasePool::release(std::unique_ptr<Database> db) {
 }
 
 DatabasePool::Lease::~Lease() {
-  if (!db_ || !pool_) return;
-  if (writer_)
-    pool_->release_writer(std::move(db_));
-  else
-    pool_->release(std::move(db_));
+  if (db_ && pool_) pool_->release(std::move(db_));
 }
 
 }  // namespace kudiro::storage

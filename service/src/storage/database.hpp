@@ -97,6 +97,7 @@ class Database {
 
  private:
   friend class Transaction;
+  friend class DatabasePool;
   struct Cached {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;
@@ -125,13 +126,14 @@ class Transaction {
 class DatabasePool {
  public:
   DatabasePool(std::filesystem::path file, std::size_t size);
+  ~DatabasePool();
+  DatabasePool(const DatabasePool&) = delete;
+  DatabasePool& operator=(const DatabasePool&) = delete;
 
   class Lease {
    public:
-    Lease(DatabasePool& pool, std::unique_ptr<Database> db, bool writer = false)
-        : pool_(&pool), db_(std::move(db)), writer_(writer) {}
-    Lease(Lease&& other) noexcept
-        : pool_(std::exchange(other.pool_, nullptr)), db_(std::move(other.db_)), writer_(other.writer_) {}
+    Lease(DatabasePool& pool, std::unique_ptr<Database> db) : pool_(&pool), db_(std::move(db)) {}
+    Lease(Lease&& other) noexcept : pool_(std::exchange(other.pool_, nullptr)), db_(std::move(other.db_)) {}
     Lease& operator=(Lease&&) = delete;
     ~Lease();
     Database& operator*() const { return *db_; }
@@ -140,24 +142,45 @@ class DatabasePool {
    private:
     DatabasePool* pool_;
     std::unique_ptr<Database> db_;
-    bool writer_;
+  };
+
+  // The one writer connection, with this process's writer turn, for one request. Requests
+  // that arrive while another holds it join one open transaction (each in its own savepoint)
+  // and commit together: a write on any other connection would make every connection start
+  // its next read with a cold page cache, and one commit per sale writes the same few pages
+  // again and again.
+  class WriterLease {
+   public:
+    WriterLease(Database& db, std::uint64_t group) : db_(&db), group_(group) {}
+    WriterLease(WriterLease&& other) noexcept
+        : db_(std::exchange(other.db_, nullptr)), group_(other.group_), finished_(other.finished_) {}
+    WriterLease& operator=(WriterLease&&) = delete;
+    ~WriterLease();
+    Database& operator*() const { return *db_; }
+    Database* operator->() const { return db_; }
+    // Ends this request's part: its group commits now unless another writer is already
+    // queued to join it. Returns once the group's outcome is known: whether it committed.
+    bool finish();
+
+   private:
+    Database* db_;
+    std::uint64_t group_;
+    bool finished_ = false;
   };
 
   Lease acquire();
-  // The one writer connection, with this process's writer turn held until the lease ends.
-  // Every write made on it keeps its page cache, where a write on any other connection
-  // makes each connection that reads next start cold; so a busy write path runs here.
-  Lease acquire_writer();
+  WriterLease acquire_writer();
+  // With the writer turn held: ends the writers' open group, if any, with a commit.
+  static void commit_open_group();
   const std::filesystem::path& file() const { return file_; }
 
  private:
   void release(std::unique_ptr<Database> db);
-  void release_writer(std::unique_ptr<Database> db);
   std::filesystem::path file_;
   std::size_t size_;
   std::size_t opened_ = 0;
   std::vector<std::unique_ptr<Database>> idle_;
-  std::unique_ptr<Database> writer_;
+  std::unique_ptr<Database> writer_;  // touched only with the writer turn held
   std::mutex mutex_;
   std::condition_variable available_;
 };
