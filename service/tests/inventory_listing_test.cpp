@@ -178,3 +178,45 @@ TEST_F(InventoryListing, BarcodeLookupTakesTheRestOfThePathAsTheCode) {
   }
   EXPECT_EQ(shop.get("/inventory/lookup/barcode/NAFDAC/A4-1234").body["name"], "Pharmacy Syrup");
 }
+
+TEST_F(InventoryListing, SearchesNarrowedByBranchAndCategoryKeepToTheirBusiness) {
+  auto lekki = data_of(shop.post("/branches", {{"branchName", "Lekki"}, {"location", "Lekki"}}).body)["_id"];
+  const std::string lekki_id = lekki.get<std::string>();
+  const std::string grains = shop.category("Grains");
+  const std::string drinks = shop.category("Drinks");
+  struct Stocked {
+    std::string name, branch, category;
+  };
+  const std::vector<Stocked> stocked = {
+      {"Golden Rice", shop.branch, grains},   {"golden Morn", lekki_id, grains}, {"Golden Malt", shop.branch, drinks},
+      {"Golden Oil", lekki_id, ""},           {"Peak Milk", shop.branch, drinks},
+  };
+  for (const auto& s : stocked) {
+    json fields = {{"branchId", s.branch}};
+    if (!s.category.empty()) fields["category"] = s.category;
+    shop.item(s.name, fields);
+  }
+  // Another business's matching items never show, whatever the filters.
+  Shop other{server, server.createBusiness("Shop B")};
+  other.item("Golden Rice");
+  other.item("Golden Yam");
+
+  struct Case {
+    std::string query;
+    std::vector<std::string> names;  // in list order
+  } cases[] = {
+      {"search=golden", {"Golden Malt", "golden Morn", "Golden Oil", "Golden Rice"}},
+      {"search=golden&branchId=" + lekki_id, {"golden Morn", "Golden Oil"}},
+      {"search=golden&category=" + grains, {"golden Morn", "Golden Rice"}},
+      {"search=golden&branchId=" + shop.branch + "&category=" + drinks, {"Golden Malt"}},
+      {"search=golden&category=" + drinks + "&branchId=" + lekki_id, {}},
+      {"search=golden&category=000000000000000000000000", {}},
+      {"search=yam", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    for (const auto& [name, id] : all_pages(c.query, 2)) names.push_back(name);
+    EXPECT_EQ(names, c.names) << c.query;
+    EXPECT_EQ(total(c.query), static_cast<std::int64_t>(c.names.size())) << c.query;
+  }
+}

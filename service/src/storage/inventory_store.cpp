@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "storage/item_search_order.hpp"
 #include "storage/like_pattern.hpp"
 
 namespace kudiro::storage {
@@ -299,6 +300,12 @@ constexpr std::string_view order_by(ItemOrder order) {
                                      : " ORDER BY i.expiry_date, i.name COLLATE NOCASE, i.id";
 }
 
+// Searches by name order, narrowed at most by branch and category, are ordered from the copy.
+bool orders_from_copy(const ItemFilter& f, ItemOrder order, const Where& w) {
+  return w.uses_search_index && order == ItemOrder::by_name && !f.has_barcode && !f.barcode_source &&
+         !f.with_expiry_only && !f.expiry_from && !f.expiry_to;
+}
+
 ListSelection select_list(Database& db, const std::string& business_id, const ItemFilter& filter, ItemOrder order) {
   const std::string key = selection_key(db, business_id, filter, order);
   // Read before selecting: the selection is then at least as new as the generation it is filed
@@ -322,11 +329,21 @@ ListSelection select_list(Database& db, const std::string& business_id, const It
     // Trigram matches are read by row number and sorted (the unary plus keeps the planner off
     // the business's ordered indexes, which would mean crossing every unmatched item); shorter
     // terms are checked along the name index, which carries the searched columns.
-    if (w.uses_search_index) w.sql.replace(w.sql.find("i.business_id"), 0, "+");
-    auto q = db.prepare("SELECT i.seq FROM inventory_items i" + w.sql + std::string(order_by(order)));
-    w.bind(q, business_id);
     auto seqs = std::make_shared<std::vector<std::int64_t>>();
-    while (q.step()) seqs->push_back(q.i64(0));
+    if (orders_from_copy(filter, order, w)) {
+      // A till's search: the index finds the matches and the copy of the list order sorts and
+      // filters them, so no matching row is read until its page is.
+      auto q = db.prepare("SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1");
+      q.args(fts_phrase(*filter.search));
+      std::vector<std::int64_t> matches;
+      while (q.step()) matches.push_back(q.i64(0));
+      *seqs = order_search_matches(db, business_id, s.generation, matches, filter.branch_id, filter.category_id);
+    } else {
+      if (w.uses_search_index) w.sql.replace(w.sql.find("i.business_id"), 0, "+");
+      auto q = db.prepare("SELECT i.seq FROM inventory_items i" + w.sql + std::string(order_by(order)));
+      w.bind(q, business_id);
+      while (q.step()) seqs->push_back(q.i64(0));
+    }
     s.total = static_cast<std::int64_t>(seqs->size());
     s.seqs = std::move(seqs);
   }

@@ -134,6 +134,13 @@ CREATE TRIGGER inventory_generation_update AFTER UPDATE OF business_id, branch_i
     ON CONFLICT (business_id) DO UPDATE SET generation = generation + 1;
 END;
 )SQL"},
+      {102, "the name index carries branch and category", R"SQL(
+-- Searches order their matches from a copy of the business's items in list order, read along
+-- this index; with branch and category in it that read never touches the rows.
+DROP INDEX inventory_items_by_name;
+CREATE INDEX inventory_items_by_name
+  ON inventory_items (business_id, name COLLATE NOCASE, id, barcode, batch_number, branch_id, category_id);
+)SQL"},
   };
 }
 
