@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { listOf } from '../core/api/envelope';
 import { useAccessControl } from '../core/access/AccessControl';
 import { RibbonActions, useRibbonAction } from '../core/frame/ribbonActions';
@@ -16,14 +16,14 @@ import { failureText } from './failureText';
 import { InventoryApi } from './InventoryApi';
 import { ItemFormDialog, type BarcodeNotice } from './ItemFormDialog';
 import { StockAdjustmentDialog } from './StockAdjustmentDialog';
-import { StockStatusBadge } from './StockStatusBadge';
+import './stockList.css';
+import { StockListRow, type StockRowActions } from './StockListRow';
 import { InventoryFeature, InventoryUpdateOperations, deleteItem } from './stockWrites';
 import {
   branchIdOf,
   branchLabel,
   itemBranchName,
   itemCategoryName,
-  stockStatus,
   type BranchRef,
   type BusinessCategory,
   type StockItem,
@@ -40,17 +40,6 @@ export const inventoryCacheKey = (q: StockFilters & { page: number; limit: numbe
   `inventory:${q.branchId}:${q.category}:${q.search}:${q.page}:${q.limit}`;
 
 type FormState = { open: false } | { open: true; editing: StockItem | null };
-
-const linkButton = {
-  background: 'none',
-  border: 0,
-  padding: 0,
-  font: 'inherit',
-  fontSize: 11,
-  color: 'var(--brand-blue)',
-  cursor: 'pointer',
-  textDecoration: 'underline',
-} as const;
 
 /** Lookups for the selectors and the name columns; a failure leaves them empty. */
 function useLookups() {
@@ -120,8 +109,19 @@ export function StockListScreen(_props: PageProps) {
     }
   };
 
-  const view = (item: StockItem) =>
-    openTab(`item_detail:${item._id}`, { title: item.name, params: { itemId: item._id, itemName: item.name } });
+  // The rows get one unchanging object whose calls reach this render's handlers.
+  const latest = useRef({ generateBarcode });
+  latest.current = { generateBarcode };
+  const rowActions = useMemo<StockRowActions>(
+    () => ({
+      view: (item) => openTab(`item_detail:${item._id}`, { title: item.name, params: { itemId: item._id, itemName: item.name } }),
+      adjust: setAdjusting,
+      edit: (item) => setForm({ open: true, editing: item }),
+      remove: setDeleting,
+      generateBarcode: (item) => void latest.current.generateBarcode(item),
+    }),
+    [openTab],
+  );
 
   return (
     <div className="page">
@@ -168,77 +168,29 @@ export function StockListScreen(_props: PageProps) {
         ) : list.rows.length === 0 ? (
           <p className="muted">No items found matching the current filters.</p>
         ) : (
-          // Fixed column widths: the browser lays the table out from its first row
-          // instead of measuring every cell of a page of up to 100 items.
-          <table className="data-table" style={{ tableLayout: 'fixed' }}>
-            <colgroup>
-              <col />
-              <col style={{ width: 64 }} />
-              <col style={{ width: 64 }} />
-              <col style={{ width: 64 }} />
-              <col style={{ width: 64 }} />
-              <col style={{ width: 88 }} />
-              <col style={{ width: 120 }} />
-              <col style={{ width: 300 }} />
-            </colgroup>
-            <thead>
-              <tr>
-                <th>Item Info</th>
-                <th>Carton</th>
-                <th>Roll</th>
-                <th>Pack</th>
-                <th>Piece</th>
-                <th>Total Stock</th>
-                <th>Branch</th>
-                <th style={{ textAlign: 'right' }}>Actions</th>
+          <table className="data-table stock-table" role="table">
+            <thead role="rowgroup">
+              <tr role="row">
+                {['Item Info', 'Carton', 'Roll', 'Pack', 'Piece', 'Total Stock', 'Branch'].map((title) => (
+                  <th key={title} role="columnheader">
+                    {title}
+                  </th>
+                ))}
+                <th role="columnheader" className="stock-actions">
+                  Actions
+                </th>
               </tr>
             </thead>
-            <tbody>
+            <tbody role="rowgroup">
               {list.rows.map((item) => (
-                <tr key={item._id} data-testid={`stock-row-${item._id}`} style={item._pendingSync ? { opacity: 0.7 } : undefined}>
-                  <td>
-                    <div style={{ fontWeight: 700 }}>{item.name}</div>
-                    <div className="muted" style={{ fontSize: 11 }}>
-                      {itemCategoryName(item, categories) || 'Uncategorized'}
-                      {item.barcode ? ` • ${item.barcode}` : ''}
-                    </div>
-                    <div style={{ display: 'flex', gap: 6, alignItems: 'center', marginTop: 4 }}>
-                      {item._pendingSync && <span className="badge badge-warning">Pending Sync</span>}
-                      <StockStatusBadge status={stockStatus(item.totalQuantity)} />
-                      {!item.barcode && canManage && (
-                        <button type="button" style={linkButton} onClick={() => generateBarcode(item)}>
-                          Generate barcode
-                        </button>
-                      )}
-                    </div>
-                  </td>
-                  <td>{item.quantityInCarton ?? 0}</td>
-                  <td>{item.quantityInRoll ?? 0}</td>
-                  <td>{item.quantityInPack ?? 0}</td>
-                  <td>{item.quantityInPiece ?? 0}</td>
-                  <td style={{ fontWeight: 700 }}>{item.totalQuantity ?? 0}</td>
-                  <td>{itemBranchName(item, branches)}</td>
-                  <td style={{ textAlign: 'right', whiteSpace: 'nowrap' }}>
-                    <div style={{ display: 'inline-flex', gap: 6 }}>
-                      <button type="button" className="btn btn-sm" onClick={() => view(item)}>
-                        View
-                      </button>
-                      {canManage && (
-                        <>
-                          <button type="button" className="btn btn-sm" onClick={() => setAdjusting(item)}>
-                            Adjust Stock
-                          </button>
-                          <button type="button" className="btn btn-sm" onClick={() => setForm({ open: true, editing: item })}>
-                            Edit
-                          </button>
-                          <button type="button" className="btn btn-sm" style={{ color: 'var(--danger)' }} onClick={() => setDeleting(item)}>
-                            Delete
-                          </button>
-                        </>
-                      )}
-                    </div>
-                  </td>
-                </tr>
+                <StockListRow
+                  key={item._id}
+                  item={item}
+                  categoryName={itemCategoryName(item, categories)}
+                  branchName={itemBranchName(item, branches)}
+                  canManage={canManage}
+                  actions={rowActions}
+                />
               ))}
             </tbody>
           </table>
