@@ -1,15 +1,23 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
+// The entry is kept to what the first paint needs: the stylesheet and the web font.
+// index.html has already drawn the first screen; the application loads apart and
+// takes over that screen when it is ready (core/boot/startApp.tsx).
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/print.css';
-import { RootScreen } from './core/screens/RootScreen';
+import './core/screens/auth.css';
 import { loadFont } from './core/screens/loadFont';
 
 loadFont();
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <RootScreen />
-  </StrictMode>,
-);
+// The application is fetched once the first screen is on screen, so parsing it never
+// holds that paint back; the timer covers a window that draws no frames (hidden).
+let started = false;
+function start() {
+  if (started) return;
+  started = true;
+  import('./core/boot/startApp')
+    .then(({ startApp }) => startApp(document.getElementById('root')!))
+    .catch((error: unknown) => console.error('[main] the application could not start:', error));
+}
+requestAnimationFrame(() => setTimeout(start));
+setTimeout(start, 100);

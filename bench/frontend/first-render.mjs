@@ -15,8 +15,13 @@ const { chromium } = require('playwright-core');
 const runs = Number(process.argv[2] ?? 15);
 
 const index = readFileSync(join(dist, 'index.html'), 'utf8');
-// The floor keeps the stylesheet and everything else, only the app's module script goes.
-const floor = index.replace(/<script type="module"[^>]*><\/script>/g, '');
+// The floor keeps the stylesheet and everything else; the app's module script goes, and
+// so do the first screen's templates and the inline script that draws one: its root stays empty.
+const floor = index
+  .replace(/<script type="module"[^>]*><\/script>/g, '')
+  .replace(/<template id="kudiro-shell-[^"]*">[\s\S]*?<\/template>/g, '')
+  .replace(/<script data-kudiro-shell>[\s\S]*?<\/script>/g, '');
+if (/data-kudiro-shell|kudiro-shell-|type="module"/.test(floor)) throw new Error('the floor still holds part of the app');
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml' };
 
 const server = createServer((req, res) => {

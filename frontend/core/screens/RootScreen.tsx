@@ -17,25 +17,31 @@ import './coreSessionTasks';
 import.meta.glob('../../*/*SessionTasks.ts', { eager: true });
 
 // The signed-in frame pulls in every feature's screens: it loads apart, so the
-// sign-in screen draws without waiting for them, and is fetched while idle.
+// first screen draws without waiting for them. It is fetched as soon as a session
+// is expected (a stored one is being restored) or the person starts to sign in,
+// not before: a window left on the sign-in screen does not hold the whole workspace.
 const loadAppLayout = () => import('./AppLayout');
 const AppLayout = lazy(() => loadAppLayout().then((m) => ({ default: m.AppLayout })));
 
-function prefetchAppLayout() {
-  const idle = (window as { requestIdleCallback?: (cb: () => void, o?: { timeout: number }) => number }).requestIdleCallback;
-  if (idle) idle(() => void loadAppLayout(), { timeout: 2000 });
-  else setTimeout(() => void loadAppLayout(), 200);
+function prefetchAppLayoutOnFirstUse() {
+  const events = ['keydown', 'pointerdown'] as const;
+  const prefetch = () => {
+    for (const type of events) removeEventListener(type, prefetch, true);
+    void loadAppLayout();
+  };
+  for (const type of events) addEventListener(type, prefetch, true);
 }
 
 let started = false;
 
 /** Start-up work that must happen once per page, even when the root remounts. */
-function startOnce() {
+function startOnce(startShell: 'sign-in' | 'loading') {
   if (started) return;
   started = true;
   void useSessionStore.getState().initAuth();
   startAll(startupTasks);
-  prefetchAppLayout();
+  if (startShell === 'loading') void loadAppLayout();
+  else prefetchAppLayoutOnFirstUse();
 }
 
 /** Lets tests start the page over. */
@@ -43,14 +49,23 @@ export function resetRootScreenForTests() {
   started = false;
 }
 
-export function RootScreen() {
+export interface RootScreenProps {
+  /**
+   * The screen the page opened on before the application took over. Opened on the
+   * sign-in form (no stored session was known), the form stays live while the stored
+   * session is looked for, rather than blinking to "Loading…" and back.
+   */
+  startShell?: 'sign-in' | 'loading';
+}
+
+export function RootScreen({ startShell = 'loading' }: RootScreenProps) {
   const isAuthReady = useSessionStore((s) => s.isAuthReady);
   const isAuthenticated = useSessionStore((s) => s.isAuthenticated);
   const theme = useWorkspaceStore((s) => s.theme);
   const authView = useAuthView();
   const lastAuthenticated = useRef<boolean | null>(null);
 
-  useEffect(startOnce, []);
+  useEffect(() => startOnce(startShell), [startShell]);
   useEffect(() => watchConnectivity(), []);
 
   useEffect(() => {
@@ -66,7 +81,7 @@ export function RootScreen() {
     else if (previous === true) useAuthView.getState().reset();
   }, [isAuthenticated]);
 
-  if (!isAuthReady) return <LoadingScreen />;
+  if (!isAuthReady && startShell === 'loading') return <LoadingScreen />;
   if (isAuthenticated) {
     return (
       <Suspense fallback={<LoadingScreen />}>

@@ -3,6 +3,7 @@ import { ApiClient } from '../api/ApiClient';
 import { failureBodyMessage } from '../api/apiErrorMessage';
 import { payloadOf } from '../api/envelope';
 import { SecureStorage } from './SecureStorage';
+import { forgetSignedIn, rememberSignedIn } from './signedInHint';
 import type { RegistrationRequest, SessionUser, SignInPayload } from './types';
 
 export type { RegistrationRequest, SessionUser, SignInPayload, UserBranch } from './types';
@@ -83,6 +84,9 @@ export const useSessionStore = create<SessionState>()((set, get) => {
       } catch (error) {
         console.warn('[authStore] could not restore the stored session:', error);
       } finally {
+        // Keeps the next start's first paint in step with what was found this time.
+        if (get().isAuthenticated) rememberSignedIn();
+        else forgetSignedIn();
         set({ isAuthReady: true });
       }
     },
@@ -103,6 +107,7 @@ export const useSessionStore = create<SessionState>()((set, get) => {
             : SecureStorage.remove('refresh_token'),
           SecureStorage.put('user_json', JSON.stringify(payload.user)),
         ]);
+        rememberSignedIn();
         set({
           user: payload.user,
           accessToken: payload.accessToken,
@@ -151,6 +156,7 @@ export const useSessionStore = create<SessionState>()((set, get) => {
 
     logout() {
       set({ user: null, accessToken: null, refreshToken: null, businessProfile: null, isAuthenticated: false });
+      forgetSignedIn();
       for (const key of SESSION_KEYS) void SecureStorage.remove(key);
     },
 
