@@ -3,7 +3,7 @@
 // printed beside the budget and beside the same files uncompressed.
 // Run after `npm run build` in frontend/:  node bench/frontend/bundle-size.mjs [coreBudgetKB] [appBudgetKB]
 import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { extname, join, relative } from 'node:path';
+import { dirname, extname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 
@@ -33,9 +33,23 @@ if (rows.length === 0) {
   process.exit(1);
 }
 
-// What index.html names (entry script, preloads, stylesheets) loads at start; the rest on demand.
+// What the sign-in screen needs loads at start: what index.html names (entry script,
+// preloads, stylesheets), the chunks the entry script imports to start the application
+// (it may import them dynamically, once the first screen is drawn), and everything those
+// import statically. Other dynamic imports (the workspace, charts, exports) load on demand.
 const html = readFileSync(join(root, 'index.html'), 'utf8');
-const atStart = new Set([...html.matchAll(/(?:src|href)="\/?([^"]+)"/g)].map((m) => m[1]));
+const named = [...html.matchAll(/(?:src|href)="\/?([^"]+)"/g)].map((m) => m[1]);
+const importsOf = (file, pattern) =>
+  [...readFileSync(join(root, file), 'utf8').matchAll(pattern)].map((m) => join(dirname(file), m[1]));
+const staticImport = /(?:from|import)\s*["'`]\.\/([^"'`]+\.js)["'`]/g;
+const dynamicImport = /import\(\s*["'`]\.\/([^"'`]+\.js)["'`]\s*\)/g;
+const atStart = new Set(named);
+const pending = named.filter((f) => f.endsWith('.js')).flatMap((entry) => [entry, ...importsOf(entry, dynamicImport)]);
+while (pending.length) {
+  const file = pending.pop();
+  atStart.add(file);
+  for (const next of importsOf(file, staticImport)) if (!atStart.has(next)) pending.push(next);
+}
 for (const r of rows) r.when = atStart.has(r.file) ? 'start' : 'on demand';
 
 const kb = (n) => (n / 1024).toFixed(1).padStart(8);
