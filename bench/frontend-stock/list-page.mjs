@@ -6,6 +6,8 @@
 // Each figure is Chromium's own count of main-thread task time (CDP
 // Performance.getMetrics, TaskDuration) from the press or keystroke until the
 // page is in the DOM and laid out; idle waits (debounce, network) do not count.
+// Beside it, the main thread's CPU time over the same span (ThreadTime): on a shared,
+// loaded machine task time also counts the time the thread waited for a core.
 // Target: 100 rows ≤ 50 ms.
 // Run after building the front end:  node bench/frontend-stock/list-page.mjs [runs] [distDir]
 import { createServer } from 'node:http';
@@ -93,7 +95,7 @@ await page.getByText('Item 000100').waitFor();
 const cdp = await context.newCDPSession(page);
 await cdp.send('Performance.enable');
 const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-const parts = { script: 0, style: 0, layout: 0 };
+const parts = { script: 0, style: 0, layout: 0, cpu: 0 };
 const taskSeconds = async () => (await metric()).TaskDuration;
 
 // Runs in the page: performs the action, then resolves once the table shows
@@ -137,6 +139,7 @@ async function measure(arg) {
     script: (after.ScriptDuration - before.ScriptDuration) * 1000,
     style: (after.RecalcStyleDuration - before.RecalcStyleDuration) * 1000,
     layout: (after.LayoutDuration - before.LayoutDuration) * 1000,
+    cpu: (after.ThreadTime - before.ThreadTime) * 1000,
   };
   return (after.TaskDuration - before.TaskDuration) * 1000;
 }
@@ -168,7 +171,7 @@ const stats = (xs) => {
 };
 for (const run of Object.values(cases)) for (let i = 0; i < 3; i++) await run(); // warm-up
 const results = Object.fromEntries(Object.keys(cases).map((name) => [name, []]));
-const breakdown = Object.fromEntries(Object.keys(cases).map((name) => [name, { script: [], style: [], layout: [] }]));
+const breakdown = Object.fromEntries(Object.keys(cases).map((name) => [name, { script: [], style: [], layout: [], cpu: [] }]));
 for (let i = 0; i < runs; i++) {
   for (const [name, run] of Object.entries(cases)) {
     results[name].push(await run());
@@ -181,8 +184,8 @@ for (const [name, xs] of Object.entries(results)) {
   const { min, median, p90, max } = stats(xs);
   const of = (part) => stats(breakdown[name][part]).median.toFixed(1);
   console.log(`  ${name.padEnd(24)} min ${min.toFixed(1).padStart(6)}   median ${median.toFixed(1).padStart(6)}   p90 ${p90.toFixed(1).padStart(6)}   max ${max.toFixed(1).padStart(6)}` +
-    `   (median script ${of('script')}, style ${of('style')}, layout ${of('layout')})`);
+    `   (median script ${of('script')}, style ${of('style')}, layout ${of('layout')}; CPU median ${of('cpu')})`);
 }
-console.log('  target: 100 rows ≤ 50 ms');
+console.log(`  target: 100 rows ≤ 50 ms   (load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')})`);
 await browser.close();
 server.close();

@@ -24,7 +24,7 @@ interface StockListRowProps {
 export const StockListRow = memo(function StockListRow({ item, categoryName, branchName, canManage, actions }: StockListRowProps) {
   return (
     // Pending opacity stays inline: it is the rare row, and it must hold without the stylesheet.
-    <tr role="row" data-testid={`stock-row-${item._id}`} style={item._pendingSync ? { opacity: 0.7 } : undefined}>
+    <tr role="row" style={item._pendingSync ? { opacity: 0.7 } : undefined}>
       <td role="cell">
         <div className="stock-name">{item.name}</div>
         <div className="muted stock-sub">{`${categoryName || 'Uncategorized'}${item.barcode ? ` • ${item.barcode}` : ''}`}</div>
