@@ -81,6 +81,9 @@ measure() {
   local program="$1" home out start pid paint
   home="$(mktemp -d "$WORK/home-XXXXXX")"
   out="$home/stdout"
+  # Created before the spawn: the program's redirection happens in the child, which may
+  # not have run yet when the first look for its paint comes.
+  : >"$out"
   start="$(date +%s%3N)"
   HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_CONFIG_HOME="$home/.config" \
     "$program" >"$out" 2>"$home/stderr" &
