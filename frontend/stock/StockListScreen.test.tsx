@@ -311,6 +311,22 @@ describe('StockListScreen writes', { timeout: 20_000 }, () => {
     expect(useMutationQueue.getState().mutations).toEqual([]);
   });
 
+  it('a row\'s action after a new search reloads the page of that search', async () => {
+    signIn();
+    const service = stockService();
+    service.onWrite('post', '/inventory/:id/barcode/generate', () => HttpResponse.json({ ok: true }) as Response);
+    const user = userEvent.setup();
+    renderList();
+    await loaded();
+    await user.type(screen.getByPlaceholderText('Search inventory…'), 'peak');
+    await waitFor(() => expect(screen.queryByText('Milo 500g')).not.toBeInTheDocument());
+    const before = service.listRequests().length;
+    await user.click(within(row('Peak Milk')).getByRole('button', { name: 'Generate barcode' }));
+    await waitFor(() => expect(service.listRequests().length).toBe(before + 1));
+    expect(service.listRequests().at(-1)!.query.get('search')).toBe('peak');
+    expect(screen.getByText('Peak Milk')).toBeInTheDocument();
+  });
+
   it('keeps the form open with its input when the service refuses the save', async () => {
     signIn();
     const service = stockService();
