@@ -76,7 +76,8 @@ cpu_ms() {
   echo $((total * TICK_MS))
 }
 
-# One cold start in a fresh HOME: prints "<start ms> <pss KiB> <cpu ms to paint>".
+# One cold start in a fresh HOME of a program (with its arguments, or env VAR=… first):
+# prints "<start ms> <pss KiB> <cpu ms to paint>".
 measure() {
   local program="$1" home out start pid paint
   home="$(mktemp -d "$WORK/home-XXXXXX")"
@@ -86,7 +87,7 @@ measure() {
   : >"$out"
   start="$(date +%s%3N)"
   HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_CONFIG_HOME="$home/.config" \
-    "$program" >"$out" 2>"$home/stderr" &
+    "$@" >"$out" 2>"$home/stderr" &
   pid=$!
   for _ in $(seq 1 300); do
     paint="$(awk '/^first-paint/ {sub(/\..*/, "", $2); print $2; exit}' "$out")"
@@ -105,14 +106,18 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$WORK/kudiro" && : >"$WORK/bare" && : >"$WORK/empty"
-measure "$BARE" >/dev/null  # warm the page cache for all three
+: >"$WORK/kudiro" && : >"$WORK/bare" && : >"$WORK/empty" && : >"$WORK/bare-cpu"
+# Without a GPU render node, kudiro composites without GL (see host/core/gpu_compositing.h);
+# the bare window keeps WebKitGTK's default. This row shows the bare window rendering as kudiro does.
+BARE_CPU_RENDERING=(env KUDIRO_GPU_COMPOSITING=off "$BARE")
+measure "$BARE" >/dev/null  # warm the page cache for all of them
 measure "$KUDIRO" >/dev/null
 measure "$EMPTY_HOST" >/dev/null
 for _ in $(seq 1 "$RUNS"); do
   measure "$BARE" >>"$WORK/bare"
   measure "$KUDIRO" >>"$WORK/kudiro"
   measure "$EMPTY_HOST" >>"$WORK/empty"
+  measure "${BARE_CPU_RENDERING[@]}" >>"$WORK/bare-cpu"
 done
 
 # "<label> <file>" → one row of medians and its ratios to the bare window.
@@ -137,3 +142,6 @@ printf '%-26s %9s %7s %9s %7s %10s %7s\n' program "start ms" "" "cpu ms" "" "mem
 row "bare WebKitGTK window" "$WORK/bare"
 row "kudiro (front end)" "$WORK/kudiro"
 row "kudiro host, one-line page" "$WORK/empty"
+row "bare window, no GPU compositing" "$WORK/bare-cpu"
+if [ -d /dev/dri ] && ls /dev/dri | grep -q '^renderD'; then gpu="on (a GPU render node is present)"; else gpu="off (no GPU render node)"; fi
+printf '  kudiro GPU compositing: %s; KUDIRO_GPU_COMPOSITING=on|off overrides.\n' "${KUDIRO_GPU_COMPOSITING:-auto → $gpu}"

@@ -7,6 +7,7 @@
 #include "app/gobject_ptr.h"
 #include "app/host_config.h"
 #include "core/brotli.h"
+#include "core/gpu_compositing.h"
 #include "core/page_scripts.h"
 
 #include <gtk/gtk.h>
@@ -107,6 +108,8 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
 
   GObjectPtr<WebKitSettings> settings = adopt(webkit_settings_new());
   webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+  if (choose_gpu_compositing(std::getenv("KUDIRO_GPU_COMPOSITING"), has_gpu_render_node()) == GpuCompositing::Off)
+    webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
                                             "user-content-manager", content.get(), "settings", settings.get(),
