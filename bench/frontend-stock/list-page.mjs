@@ -5,7 +5,7 @@
 //               that match nothing): request, state, "Loading…" and layout, no rows
 // Each figure is Chromium's own count of main-thread task time (CDP
 // Performance.getMetrics, TaskDuration) from the press or keystroke until the
-// page is in the DOM and laid out; idle waits (debounce, network) do not count.
+// page is in the DOM, laid out and drawn; idle waits (debounce, network) do not count.
 // Beside it, the main thread's CPU time over the same span (ThreadTime): on a shared,
 // loaded machine task time also counts the time the thread waited for a core.
 // Target: 100 rows ≤ 50 ms.
@@ -99,8 +99,9 @@ const parts = { script: 0, style: 0, layout: 0, cpu: 0 };
 const taskSeconds = async () => (await metric()).TaskDuration;
 
 // Runs in the page: performs the action, then resolves once the table shows
-// `count` rows starting with `first` (or the empty text when count is 0),
-// checked only when the DOM changes so that waiting costs next to nothing.
+// `count` rows starting with `first` (or the empty text when count is 0) and the
+// next frame has been drawn, checked only when the DOM changes so that waiting
+// costs next to nothing.
 function actAndWait({ action, first, count }) {
   const panel = document.querySelector('.page-title + .page-actions')?.closest('.page')?.querySelector('.panel')
     ?? [...document.querySelectorAll('.panel')].find((p) => p.querySelector('.pager'));
@@ -115,7 +116,9 @@ function actAndWait({ action, first, count }) {
       if (shown()) {
         observer.disconnect();
         void document.body.offsetHeight;
-        resolve();
+        // And the frame that draws it: rows the browser lays out only once it knows they are
+        // on screen (content-visibility) are laid out and painted there.
+        requestAnimationFrame(() => setTimeout(resolve, 0));
       }
     });
     observer.observe(panel, { subtree: true, childList: true, characterData: true });
@@ -130,7 +133,7 @@ function actAndWait({ action, first, count }) {
   return done;
 }
 
-/** Main-thread ms from the action until its page is in the DOM and laid out. */
+/** Main-thread ms from the action until its page is in the DOM, laid out and drawn. */
 async function measure(arg) {
   const before = await metric();
   await page.evaluate(actAndWait, arg);
