@@ -31,26 +31,33 @@ function staticShell(): Plugin {
     configResolved(config) {
       root = config.root;
     },
-    async transformIndexHtml(html) {
-      const load = async <T,>(path: string) =>
-        (await runnerImport<T>(resolve(root, path), { root, configFile: false, logLevel: 'error', plugins: [stylesAside] }))
-          .module;
-      const { renderShellMarkup } = await load<ShellModules>('core/boot/shellMarkup.tsx');
-      const { installShell, SHELL_TEMPLATE_IDS } = await load<ShellModules>('core/boot/installShell.ts');
-      const { SIGNED_IN_HINT_KEY } = await load<ShellModules>('core/session/signedInHint.ts');
-      const markup = renderShellMarkup();
-      // The screens wait in templates: not drawn, not part of the page's text, until picked.
-      const shell = [
-        `<template id="${SHELL_TEMPLATE_IDS['sign-in']}">${markup.signIn}</template>`,
-        `<template id="${SHELL_TEMPLATE_IDS.loading}">${markup.loading}</template>`,
-        `<script data-kudiro-shell>(${installShell.toString()})` +
-          `(document, ${scriptSafe(SHELL_TEMPLATE_IDS)}, ${scriptSafe(SIGNED_IN_HINT_KEY)});</script>`,
-      ].join('\n    ');
-      const marker = '<div id="root"></div>';
-      if (!html.includes(marker)) throw new Error(`index.html has no ${marker} to draw the first screen in`);
-      return html.replace(marker, `${marker}\n    ${shell}`);
-    },
+    transformIndexHtml: { order: 'post', handler: drawFirstScreen },
   };
+
+  async function drawFirstScreen(html: string): Promise<string> {
+    const load = async <T,>(path: string) =>
+      (await runnerImport<T>(resolve(root, path), { root, configFile: false, logLevel: 'error', plugins: [stylesAside] }))
+        .module;
+    const { renderShellMarkup } = await load<ShellModules>('core/boot/shellMarkup.tsx');
+    const { installShell, SHELL_TEMPLATE_IDS } = await load<ShellModules>('core/boot/installShell.ts');
+    const { SIGNED_IN_HINT_KEY } = await load<ShellModules>('core/session/signedInHint.ts');
+    const markup = renderShellMarkup();
+    // The screens wait in templates: not drawn, not part of the page's text, until picked.
+    const shell = [
+      `<template id="${SHELL_TEMPLATE_IDS['sign-in']}">${markup.signIn}</template>`,
+      `<template id="${SHELL_TEMPLATE_IDS.loading}">${markup.loading}</template>`,
+      `<script data-kudiro-shell>(${installShell.toString()})` +
+        `(document, ${scriptSafe(SHELL_TEMPLATE_IDS)}, ${scriptSafe(SIGNED_IN_HINT_KEY)});</script>`,
+    ].join('\n    ');
+    const marker = '<div id="root"></div>';
+    if (!html.includes(marker)) throw new Error(`index.html has no ${marker} to draw the first screen in`);
+    // The stylesheet is asked for first: the first screen waits for it, the entry script does not.
+    const entry = html.match(/\s*(<script type="module"[^>]*><\/script>)/);
+    return (entry ? html.replace(entry[0], '').replace(/\s*<\/head>/, `\n    ${entry[1]}\n  </head>`) : html).replace(
+      marker,
+      `${marker}\n    ${shell}`,
+    );
+  }
 }
 
 // The build output lands in dist/ at the repository root, where the host's

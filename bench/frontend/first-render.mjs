@@ -43,14 +43,18 @@ const browser = await chromium.launch({
 // A service address that refuses at once: the sign-in screen needs no answer.
 const config = { apiUrl: 'http://127.0.0.1:9/api/v1/', siteUrl: 'https://kudiro.app/', fontUrl: '' };
 
+// The watch starts with the document, before any page script: a page that draws its
+// first screen while parsing is timed from that frame, not from whenever the test's
+// own script gets to run (a later frame, once the page is busy loading the rest).
 async function measure(url, ready) {
   const context = await browser.newContext();
   await context.addInitScript((cfg) => {
     window.__KUDIRO_CONFIG__ = Object.freeze(cfg);
   }, config);
+  await context.addInitScript(`window.__drawn = (${ready})();`);
   const page = await context.newPage();
   await page.goto(url, { waitUntil: 'commit' });
-  const ms = await page.evaluate(ready);
+  const ms = await page.evaluate(() => window.__drawn);
   await context.close();
   return ms;
 }
