@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace kudiro {
 namespace {
@@ -29,7 +30,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChooseGpuCompositing,
                                            Case{"off", true, GpuCompositing::Off},
                                            // Anything else is not a decision: the machine decides.
                                            Case{"yes", true, GpuCompositing::On},
-                                           Case{"OFF", false, GpuCompositing::Off}));
+                                           Case{"OFF", false, GpuCompositing::Off}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           const char* setting = info.param.setting;
+                           return std::string(setting == nullptr ? "unset" : *setting == '\0' ? "empty" : setting) +
+                                  (info.param.render_node ? "_WithRenderNode" : "_WithoutRenderNode");
+                         });
 
 TEST(GpuRenderNode, FoundOnlyAmongRenderNodes) {
   namespace fs = std::filesystem;
