@@ -212,6 +212,13 @@ TEST_F(InventoryListing, SearchesNarrowedByBranchAndCategoryKeepToTheirBusiness)
       {"search=golden&category=" + drinks + "&branchId=" + lekki_id, {}},
       {"search=golden&category=000000000000000000000000", {}},
       {"search=yam", {}},
+      // Terms too short for the search index, found by scanning the business's items.
+      {"search=GO", {"Golden Malt", "golden Morn", "Golden Oil", "Golden Rice"}},
+      {"search=go&branchId=" + lekki_id, {"golden Morn", "Golden Oil"}},
+      {"search=ak&category=" + drinks, {"Peak Milk"}},
+      {"search=ak&category=" + grains, {}},
+      {"search=%25", {}},
+      {"search=_", {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> names;

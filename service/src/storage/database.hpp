@@ -72,6 +72,8 @@ class Stmt {
   std::int64_t i64(int col) const;
   double f64(int col) const;
   std::string text(int col) const;
+  // The column's text without a copy: valid until the next step or reset.
+  std::string_view text_view(int col) const;
   std::optional<std::string> opt_text(int col) const;
 
  private:

@@ -300,10 +300,10 @@ constexpr std::string_view order_by(ItemOrder order) {
                                      : " ORDER BY i.expiry_date, i.name COLLATE NOCASE, i.id";
 }
 
-// Searches by name order, narrowed at most by branch and category, are ordered from the copy.
-bool orders_from_copy(const ItemFilter& f, ItemOrder order, const Where& w) {
-  return w.uses_search_index && order == ItemOrder::by_name && !f.has_barcode && !f.barcode_source &&
-         !f.with_expiry_only && !f.expiry_from && !f.expiry_to;
+// Searches in name order, narrowed at most by branch and category, are answered from the copy.
+bool searches_copy(const ItemFilter& f, ItemOrder order) {
+  return order == ItemOrder::by_name && !f.has_barcode && !f.barcode_source && !f.with_expiry_only &&
+         !f.expiry_from && !f.expiry_to;
 }
 
 ListSelection select_list(Database& db, const std::string& business_id, const ItemFilter& filter, ItemOrder order) {
@@ -330,14 +330,18 @@ ListSelection select_list(Database& db, const std::string& business_id, const It
     // the business's ordered indexes, which would mean crossing every unmatched item); shorter
     // terms are checked along the name index, which carries the searched columns.
     auto seqs = std::make_shared<std::vector<std::int64_t>>();
-    if (orders_from_copy(filter, order, w)) {
+    const SearchNarrowing narrowing{filter.branch_id, filter.category_id};
+    if (searches_copy(filter, order) && w.uses_search_index) {
       // A till's search: the index finds the matches and the copy of the list order sorts and
-      // filters them, so no matching row is read until its page is.
+      // narrows them, so no matching row is read until its page is.
       auto q = db.prepare("SELECT rowid FROM inventory_search WHERE inventory_search MATCH ?1");
       q.args(fts_phrase(*filter.search));
       std::vector<std::int64_t> matches;
       while (q.step()) matches.push_back(q.i64(0));
-      *seqs = order_search_matches(db, business_id, s.generation, matches, filter.branch_id, filter.category_id);
+      *seqs = order_search_matches(db, business_id, s.generation, matches, narrowing);
+    } else if (searches_copy(filter, order)) {
+      // Too short for the index: the copy's texts are scanned instead of every row.
+      *seqs = find_containing(db, business_id, s.generation, *filter.search, narrowing);
     } else {
       if (w.uses_search_index) w.sql.replace(w.sql.find("i.business_id"), 0, "+");
       auto q = db.prepare("SELECT i.seq FROM inventory_items i" + w.sql + std::string(order_by(order)));

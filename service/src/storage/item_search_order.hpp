@@ -1,7 +1,7 @@
 #pragma once
-// Ordering a search's matches without reading their rows: a remembered copy of a business's
-// items in list order (name, then id) with the branch and category each is in, kept for as long
-// as the business's item generation stands still.
+// Searching and ordering a business's items without reading their rows: a remembered copy of
+// the items in list order (name, then id) with the branch and category each is in and the texts
+// a search looks at, kept for as long as the business's item generation stands still.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,12 +11,22 @@
 
 namespace kudiro::storage {
 
+// Which of the business's items a search keeps, beside the term: branch and category, when given.
+struct SearchNarrowing {
+  const std::optional<std::string>& branch_id;
+  const std::optional<std::string>& category_id;
+};
+
 // The row numbers among `matches` (row numbers from the search index, of any business) that
-// are items of the business in the given branch and category (when given), in list order.
-// `generation` is the business's item generation read before the matches were.
+// are items of the business and pass the narrowing, in list order. `generation` is the
+// business's item generation read before the matches were.
 std::vector<std::int64_t> order_search_matches(Database& db, const std::string& business_id, std::int64_t generation,
-                                               const std::vector<std::int64_t>& matches,
-                                               const std::optional<std::string>& branch_id,
-                                               const std::optional<std::string>& category_id);
+                                               const std::vector<std::int64_t>& matches, SearchNarrowing narrowing);
+
+// The row numbers, in list order, of the business's items whose name, barcode or batch number
+// contains `term` (ASCII letters in any case, as SQL's LIKE compares them) and that pass the
+// narrowing: for terms too short for the search index, which would otherwise read every item.
+std::vector<std::int64_t> find_containing(Database& db, const std::string& business_id, std::int64_t generation,
+                                          const std::string& term, SearchNarrowing narrowing);
 
 }  // namespace kudiro::storage
