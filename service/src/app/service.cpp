@@ -1,9 +1,12 @@
 #include "app/service.hpp"
 
+#include <iostream>
+
 #include "domain/clock.hpp"
 #include "domain/secrets.hpp"
 #include "routes/route_table.hpp"
 #include "storage/auth_store.hpp"
+#include "storage/item_search_order.hpp"
 #include "storage/migrations.hpp"
 
 namespace kudiro::app {
@@ -33,10 +36,20 @@ Service::~Service() { stop(); }
 int Service::start() {
   int port = server_->bind(settings_.listen_host, settings_.listen_port);
   thread_ = std::thread([this] { server_->serve(); });
+  // A shop's first search after opening should not wait for its item list to be read.
+  warm_up_ = std::thread([this] {
+    try {
+      auto db = pool_->acquire();
+      storage::prepare_item_searches(*db);
+    } catch (const std::exception& e) {
+      std::cerr << "[service] could not prepare item searches: " << e.what() << std::endl;
+    }
+  });
   return port;
 }
 
 void Service::stop() {
+  if (warm_up_.joinable()) warm_up_.join();
   if (!thread_.joinable()) return;
   server_->stop();
   thread_.join();

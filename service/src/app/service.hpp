@@ -38,6 +38,7 @@ class Service {
   http::Router router_;
   std::unique_ptr<http::HttpServer> server_;
   std::thread thread_;
+  std::thread warm_up_;
 };
 
 }  // namespace kudiro::app

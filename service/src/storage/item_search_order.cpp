@@ -182,4 +182,13 @@ std::vector<std::int64_t> find_containing(Database& db, const std::string& busin
   return seqs;
 }
 
+void prepare_item_searches(Database& db) {
+  std::vector<std::pair<std::string, std::int64_t>> businesses;
+  {
+    auto q = db.prepare("SELECT business_id, generation FROM inventory_generations");
+    while (q.step()) businesses.emplace_back(q.text(0), q.i64(1));
+  }
+  for (const auto& [business_id, generation] : businesses) list_orders().get(db, business_id, generation);
+}
+
 }  // namespace kudiro::storage

@@ -29,4 +29,8 @@ std::vector<std::int64_t> order_search_matches(Database& db, const std::string& 
 std::vector<std::int64_t> find_containing(Database& db, const std::string& business_id, std::int64_t generation,
                                           const std::string& term, SearchNarrowing narrowing);
 
+// Reads the copies of the businesses that have items, so that the first searches after the
+// service starts do not wait for them.
+void prepare_item_searches(Database& db);
+
 }  // namespace kudiro::storage
