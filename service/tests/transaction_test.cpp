@@ -149,7 +149,7 @@ TEST_F(NestedTransactions, QueuedWritersShareOneCommitAndLearnItsOutcome) {
       while (!second_may_finish) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       second_outcome = lease.finish();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the second is queued by now
+    while (DatabasePool::queued_writers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     // The turn belongs to this thread, so the first finishes here while a checker looks on.
     std::thread checker([&] {
       while (!second_in) std::this_thread::sleep_for(std::chrono::milliseconds(5));

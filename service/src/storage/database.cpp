@@ -326,6 +326,12 @@ DatabasePool::WriterLease DatabasePool::acquire_writer() {
   }
 }
 
+int DatabasePool::queued_writers() {
+  WriterGroup& g = writer_group();
+  std::lock_guard lock(g.mutex);
+  return g.queued;
+}
+
 bool DatabasePool::WriterLease::finish() {
   if (finished_ || !db_) return false;
   finished_ = true;

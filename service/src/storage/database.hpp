@@ -174,6 +174,8 @@ class DatabasePool {
   WriterLease acquire_writer();
   // With the writer turn held: ends the writers' open group, if any, with a commit.
   static void commit_open_group();
+  // How many requests are queued for the writer connection right now.
+  static int queued_writers();
   const std::filesystem::path& file() const { return file_; }
 
  private:
