@@ -36,17 +36,18 @@ TOKEN="$(curl -s -H 'Content-Type: application/json' \
 [ -n "$TOKEN" ] || { echo "sign-in failed" >&2; exit 1; }
 export TOKEN
 
-run() {  # label, lua script, [path]
+export BENCH_WRK="$ROOT/bench/wrk"  # the shared request and summary scripts
+run() {  # label, lua script under bench/, [path]
   local label="$1" script="$2"
-  BENCH_PATH="${3:-}" wrk -t2 -c"$CONNECTIONS" -d"${SECONDS_PER_RUN}s" -s "$ROOT/bench/inventory/$script" "$URL" |
+  BENCH_PATH="${3:-}" wrk -t2 -c"$CONNECTIONS" -d"${SECONDS_PER_RUN}s" -s "$ROOT/bench/$script" "$URL" |
     sed -n "s|^RESULT |$label |p"
 }
 BRANCH="$(curl -s -H "Authorization: Bearer $TOKEN" "$URL/api/v1/branches" | sed -n 's/.*"_id":"\([0-9a-f]*\)".*/\1/p' | head -1)"
 
 echo "kudiro-service, $ITEMS items in one business, wrk -t2 -c$CONNECTIONS -d${SECONDS_PER_RUN}s, $(nproc) cores"
 echo "target: search p99 <= 20 ms and >= 1000 requests/s"
-run "baseline /health           " list.lua "/api/v1/health"
-run "baseline list page 1       " list.lua "/api/v1/inventory?page=1&limit=20"
-run "till list (branch, 60)     " list.lua "/api/v1/inventory?branchId=$BRANCH&limit=60"
-run "search (20 varied terms)   " search.lua
-run "search, never seen before  " search_fresh.lua
+run "baseline /health           " wrk/get.lua "/api/v1/health"
+run "baseline list page 1       " wrk/get.lua "/api/v1/inventory?page=1&limit=20"
+run "till list (branch, 60)     " wrk/get.lua "/api/v1/inventory?branchId=$BRANCH&limit=60"
+run "search (20 varied terms)   " inventory/search.lua
+run "search, never seen before  " inventory/search_fresh.lua

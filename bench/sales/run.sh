@@ -39,8 +39,9 @@ start_server() {  # data dir
   export TOKEN
 }
 
-run() {  # label, lua script, [path]
-  BENCH_PATH="${3:-}" wrk -t"$THREADS" -c"$CONNECTIONS" -d"${SECONDS_PER_RUN}s" -s "$ROOT/bench/sales/$2" "$URL" |
+export BENCH_WRK="$ROOT/bench/wrk"  # the shared request and summary scripts
+run() {  # label, lua script under bench/, [path]
+  BENCH_PATH="${3:-}" wrk -t"$THREADS" -c"$CONNECTIONS" -d"${SECONDS_PER_RUN}s" -s "$ROOT/bench/$2" "$URL" |
     sed -n "s|^RESULT |$1 |p"
 }
 
@@ -60,9 +61,9 @@ start_server "$WORK/till"
 BRANCH="$(curl -s -H "Authorization: Bearer $TOKEN" "$URL/api/v1/branches" | sed -n 's/.*"_id":"\([0-9a-f]*\)".*/\1/p' | head -1)"
 export BRANCH
 echo "target: POST /sales with 4 lines >= 1000 sales/s, stock and debts consistent afterwards"
-run "baseline GET /health         " get.lua "/api/v1/health"
-run "baseline GET /branches       " get.lua "/api/v1/branches"
-run "POST /sales (4 lines)        " post_sale.lua
+run "baseline GET /health         " wrk/get.lua "/api/v1/health"
+run "baseline GET /branches       " wrk/get.lua "/api/v1/branches"
+run "POST /sales (4 lines)        " sales/post_sale.lua
 stop_server
 "$WORK/seed_sales" "$WORK/till" "$EMAIL" check $ITEMS
 
@@ -72,7 +73,7 @@ new_business "$WORK/dash"
 start_server "$WORK/dash"
 THREADS=1 CONNECTIONS=1
 echo "target: GET /analytics/dashboard over $LINES sale lines <= 100 ms (wrk -t1 -c1, load $(cut -d' ' -f1 /proc/loadavg))"
-run "baseline GET /branches       " get.lua "/api/v1/branches"
-run "GET /analytics/dashboard     " get.lua "/api/v1/analytics/dashboard"
-run "GET /sales (page 1)          " get.lua "/api/v1/sales?page=1&limit=20"
+run "baseline GET /branches       " wrk/get.lua "/api/v1/branches"
+run "GET /analytics/dashboard     " wrk/get.lua "/api/v1/analytics/dashboard"
+run "GET /sales (page 1)          " wrk/get.lua "/api/v1/sales?page=1&limit=20"
 stop_server

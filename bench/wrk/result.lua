@@ -1,11 +1,5 @@
--- Baseline: GET /inventory without search (first page, and the till's 60 items of a branch).
-local token = os.getenv("TOKEN")
-local path = os.getenv("BENCH_PATH") or "/api/v1/inventory?page=1&limit=20"
-
-request = function()
-  return wrk.format("GET", path, {["Authorization"] = "Bearer " .. token})
-end
-
+-- The one summary line every wrk run prints; run.sh picks it up by its RESULT prefix.
+-- Loaded by the request scripts through BENCH_WRK (this folder), which run.sh sets.
 done = function(summary, latency, requests)
   local secs = summary.duration / 1e6
   io.write(string.format("RESULT requests=%d errors=%d rps=%.0f p50_ms=%.2f p99_ms=%.2f\n",
