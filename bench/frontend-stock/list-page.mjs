@@ -1,6 +1,7 @@
 // Main-thread time to show a page of the stock list in Chromium, against the
 // built front end with the service answered in-process:
 //   100 rows  — "Next"/"Prev" between two pages of 100 items
+//   first 100 rows — the first page drawn where no rows were shown (after a search that matched nothing)
 //   baseline  — the same load cycle from one empty result to another (searches
 //               that match nothing): request, state, "Loading…" and layout, no rows
 // Each figure is Chromium's own count of main-thread task time (CDP
@@ -159,6 +160,12 @@ const cases = {
     onPage = 1;
     return ms;
   },
+  'first 100 rows (no rows before)': async () => {
+    await page.evaluate(actAndWait, { action: { kind: 'search', text: `nothing-${Math.random().toString(36).slice(2, 7)}` }, first: '', count: 0 });
+    const ms = await measure({ action: { kind: 'search', text: '' }, first: firstOf(1), count: 100 });
+    onPage = 1;
+    return ms;
+  },
   '100 rows (next page)': async () => {
     const next = onPage === 1 ? 2 : 1;
     const ms = await measure({ action: { kind: 'click', label: next === 2 ? 'Next' : 'Prev' }, first: firstOf(next), count: 100 });
@@ -186,7 +193,7 @@ console.log(`Stock list, ${runs} loads each (ms of main-thread task time, CDP Ta
 for (const [name, xs] of Object.entries(results)) {
   const { min, median, p90, max } = stats(xs);
   const of = (part) => stats(breakdown[name][part]).median.toFixed(1);
-  console.log(`  ${name.padEnd(24)} min ${min.toFixed(1).padStart(6)}   median ${median.toFixed(1).padStart(6)}   p90 ${p90.toFixed(1).padStart(6)}   max ${max.toFixed(1).padStart(6)}` +
+  console.log(`  ${name.padEnd(32)} min ${min.toFixed(1).padStart(6)}   median ${median.toFixed(1).padStart(6)}   p90 ${p90.toFixed(1).padStart(6)}   max ${max.toFixed(1).padStart(6)}` +
     `   (median script ${of('script')}, style ${of('style')}, layout ${of('layout')}; CPU median ${of('cpu')})`);
 }
 console.log(`  target: 100 rows ≤ 50 ms   (load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')})`);

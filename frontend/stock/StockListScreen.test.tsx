@@ -9,7 +9,7 @@ import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
 import { api, server } from '../test/server';
 import { CASHIER, signIn } from '../test/session';
 import { StockListScreen } from './StockListScreen';
-import { PEAK, offlineAnswer, stockService } from './testFixtures';
+import { MILO, PEAK, offlineAnswer, stockService } from './testFixtures';
 
 const toasts = () => useToastStore.getState().toasts.map((t) => t.message);
 const renderList = () => render(<StockListScreen tabId="inventory_main" />);
@@ -100,6 +100,36 @@ describe('StockListScreen loading', { timeout: 20_000 }, () => {
     renderList();
     await waitFor(() => expect(toasts()).toContain('Failed to load inventory.'));
     expect(screen.queryByText(/Offline — showing/)).not.toBeInTheDocument();
+  });
+  it('while the next page loads shows only "Loading…", then that page\'s rows, whose actions act on their own items', async () => {
+    signIn();
+    stockService();
+    const semovita = { ...MILO, _id: 'i-semovita', name: 'Golden Penny Semovita', barcode: '5012345678917' };
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    server.use(
+      http.get(api('/inventory'), async ({ request }) => {
+        const page = Number(new URL(request.url).searchParams.get('page'));
+        if (page === 1) return HttpResponse.json({ data: [MILO, PEAK], meta: { total: 21, page: 1, lastPage: 2, limit: 20 } });
+        await held;
+        return HttpResponse.json({ data: [semovita], meta: { total: 21, page: 2, lastPage: 2, limit: 20 } });
+      }),
+    );
+    const user = userEvent.setup();
+    renderList();
+    await loaded();
+    await user.click(screen.getByRole('button', { name: 'Next' }));
+    await screen.findByText('Loading…');
+    expect(screen.queryAllByRole('row')).toEqual([]);
+    expect(screen.queryByRole('button', { name: 'Edit' })).not.toBeInTheDocument();
+
+    release();
+    await screen.findByText('Golden Penny Semovita');
+    expect(screen.queryByText('Loading…')).not.toBeInTheDocument();
+    expect(screen.queryByText('Milo 500g')).not.toBeInTheDocument();
+    expect(screen.queryByText('Peak Milk')).not.toBeInTheDocument();
+    await user.click(within(row('Golden Penny Semovita')).getByRole('button', { name: 'Edit' }));
+    expect(screen.getByLabelText('Product Name')).toHaveValue('Golden Penny Semovita');
   });
 });
 

@@ -167,8 +167,11 @@ export function StockListScreen(_props: PageProps) {
           <p className="muted">Loading…</p>
         ) : list.rows.length === 0 ? (
           <p className="muted">No items found matching the current filters.</p>
-        ) : (
-          <table className="data-table stock-table" role="table">
+        ) : null}
+        {list.rows.length > 0 && (
+          // Kept, hidden, while the next page loads: its rows are then refilled in place instead of
+          // being built again, which is most of what drawing a page costs.
+          <table className="data-table stock-table" role="table" hidden={list.loading} aria-hidden={list.loading || undefined}>
             <thead role="rowgroup">
               <tr role="row">
                 {['Item Info', 'Carton', 'Roll', 'Pack', 'Piece', 'Total Stock', 'Branch'].map((title) => (
@@ -182,9 +185,9 @@ export function StockListScreen(_props: PageProps) {
               </tr>
             </thead>
             <tbody role="rowgroup">
-              {list.rows.map((item) => (
+              {list.rows.map((item, position) => (
                 <StockListRow
-                  key={item._id}
+                  key={position}
                   item={item}
                   categoryName={itemCategoryName(item, categories)}
                   branchName={itemBranchName(item, branches)}
