@@ -74,10 +74,18 @@ describe('submitSale', () => {
     expect(queuedNames()).toEqual([]);
   });
 
-  it('passes a refusal on and keeps nothing', async () => {
-    salesService({ Ada: 400 });
-    await expect(OfflineSalesQueue.submitSale(request('Ada'))).rejects.toMatchObject({ response: { status: 400 } });
+  it.each([400, 409, 500])('passes a refusal (%i) on and keeps nothing', async (status) => {
+    salesService({ Ada: status });
+    await expect(OfflineSalesQueue.submitSale(request('Ada'))).rejects.toMatchObject({ response: { status } });
     expect(queuedNames()).toEqual([]);
+  });
+
+  it.each([503, 502])('keeps a sale the service could not take up (%i), to send with the same key later', async (status) => {
+    const seen = salesService({ Ada: status });
+    const result = await OfflineSalesQueue.submitSale(request('Ada'));
+    expect(result.pending).toBe(true);
+    expect(queuedNames()).toEqual(['Ada']);
+    expect(useOfflineSalesQueue.getState().pendingSales[0].idempotencyKey).toBe(seen[0].key);
   });
 
   it('keeps a sale that got no answer, with a provisional sale less the global discount', async () => {
@@ -148,6 +156,9 @@ describe('processQueue', () => {
   it.each([
     ['no answer', 'offline' as const],
     ['a 401 the refresh cannot cure', 401],
+    ['a busy service (503)', 503],
+    ['a gateway that cannot reach the service (502)', 502],
+    ['a gateway timeout (504)', 504],
   ])('stops at %s and keeps it and the rest in order', async (_name, outcome) => {
     await queueOffline('A', 'B', 'C');
     ToastCenter.clearToasts();

@@ -1,4 +1,4 @@
-import { failureResponse } from '../core/api/apiErrorMessage';
+import { failureResponse, isRetryableFailure } from '../core/api/apiErrorMessage';
 import { registerPendingSource } from '../core/frame/pendingSources';
 import { currentUserId, useSessionStore } from '../core/session/SessionStore';
 import { createPersistedStore } from '../core/store/persistedStore';
@@ -64,9 +64,9 @@ function newTempId(): string {
 }
 
 /**
- * Posts a sale; when no answer comes back it is kept locally and a provisional
- * sale is returned so the till can still print a receipt. A refusal from the
- * service is passed on unchanged and nothing is kept.
+ * Posts a sale; when no answer comes back, or the service could not take it up,
+ * it is kept locally and a provisional sale is returned so the till can still
+ * print a receipt. A refusal from the service is passed on unchanged and nothing is kept.
  */
 async function submitSale(request: SaleRequest, displayLines?: SaleItem[]): Promise<SubmitResult> {
   const idempotencyKey = crypto.randomUUID();
@@ -75,7 +75,7 @@ async function submitSale(request: SaleRequest, displayLines?: SaleItem[]): Prom
     const sale = (body && typeof body === 'object' && 'data' in body && body.data ? body.data : body) as Sale;
     return { pending: false, sale };
   } catch (failure) {
-    if (failureResponse(failure)) throw failure;
+    if (!isRetryableFailure(failure)) throw failure;
     const tempId = newTempId();
     const entry: PendingSale = {
       tempId,
@@ -96,8 +96,9 @@ function isOnline(): boolean {
 
 /**
  * Sends the signed-in user's queued sales, oldest first. Stops at the first
- * sale that gets no answer (or a 401 the refresh could not cure), drops a sale
- * the service refuses, and leaves every other user's sales for their session.
+ * sale that gets no answer, an answer saying the service could not take it up
+ * (busy, or unreachable behind a gateway), or a 401 the refresh could not cure;
+ * drops a sale the service refuses, and leaves every other user's sales for their session.
  */
 async function processQueue(): Promise<void> {
   const { isSyncing, pendingSales } = useOfflineSalesQueue.getState();
@@ -114,7 +115,7 @@ async function processQueue(): Promise<void> {
         done.add(entry.tempId);
       } catch (failure) {
         const response = failureResponse(failure);
-        if (!response || response.status === 401) break;
+        if (!response || response.status === 401 || isRetryableFailure(failure)) break;
         console.warn('Dropping unsyncable queued sale', entry.tempId, response.data);
         ToastCenter.error(droppedSaleMessage(entry.tempId));
         done.add(entry.tempId);

@@ -12,6 +12,19 @@ export function isNetworkFailure(failure: unknown): boolean {
   return failureResponse(failure) === undefined;
 }
 
+// Answers that say the request was never taken up: the service was busy or overloaded, or a
+// gateway in front of it could not reach it. A write that met one is as good as unsent.
+const NOT_TAKEN_UP = new Set([408, 429, 502, 503, 504]);
+
+/**
+ * True when a failed write can be kept and sent again later: no answer came, or the answer says
+ * the service never took the request up. Queues keep such writes instead of dropping them.
+ */
+export function isRetryableFailure(failure: unknown): boolean {
+  const response = failureResponse(failure);
+  return response === undefined || NOT_TAKEN_UP.has(response.status);
+}
+
 /** The body's `message` as the service sent it: a string, a list of strings, or undefined. */
 export function failureBodyMessage(failure: unknown): string | string[] | undefined {
   const body: unknown = failureResponse(failure)?.data;

@@ -1,6 +1,6 @@
 import type { AxiosRequestConfig } from 'axios';
 import { ApiClient } from '../api/ApiClient';
-import { failureResponse } from '../api/apiErrorMessage';
+import { failureResponse, isRetryableFailure } from '../api/apiErrorMessage';
 import { payloadOf } from '../api/envelope';
 import { currentUserId, useSessionStore } from '../session/SessionStore';
 import { createPersistedStore } from '../store/persistedStore';
@@ -76,8 +76,9 @@ function isOnline(): boolean {
 }
 
 /**
- * Tries a write online; only when it fails without any answer is it queued and
- * reported as pending. A refusal from the service is passed on unchanged.
+ * Tries a write online; only when it fails without any answer, or with one saying
+ * the service could not take it up, is it queued and reported as pending. A
+ * refusal from the service is passed on unchanged.
  */
 async function run<T>(descriptor: MutationDescriptor, send: (options: SendOptions) => Promise<T>): Promise<RunResult<T>> {
   const idempotencyKey = descriptor.method === 'POST' ? crypto.randomUUID() : undefined;
@@ -85,7 +86,7 @@ async function run<T>(descriptor: MutationDescriptor, send: (options: SendOption
   try {
     return { pending: false, data: await send({ headers }) };
   } catch (failure) {
-    if (failureResponse(failure)) throw failure;
+    if (!isRetryableFailure(failure)) throw failure;
     const mutation: QueuedMutation = {
       ...descriptor,
       localId: newLocalId(),
@@ -131,7 +132,8 @@ function temporaryIdOf(mutation: QueuedMutation): string | undefined {
 
 /**
  * Replays the signed-in user's queued writes in order. Stops at the first
- * failure without an answer or with 401; drops (with a toast) a write the
+ * failure without an answer, with an answer saying the service could not take
+ * the write up (busy, or unreachable behind a gateway), or with 401; drops (with a toast) a write the
  * service refuses; keeps every write queued while the run was under way.
  */
 async function processQueue(): Promise<void> {
@@ -169,7 +171,7 @@ async function processQueue(): Promise<void> {
         }
       } catch (failure) {
         const response = failureResponse(failure);
-        if (!response || response.status === 401) break;
+        if (!response || response.status === 401 || isRetryableFailure(failure)) break;
         console.error('[MutationQueue] dropping a queued change the service refused:', mutation, response.status, response.data);
         finished.add(mutation.localId);
         ToastCenter.error(droppedMessage(mutation));

@@ -3,6 +3,7 @@ import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { api, server } from '../../test/server';
 import { OWNER, setOnline, signIn } from '../../test/session';
+import { useToastStore } from '../toast/ToastCenter';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
 import { useCollectionsStore } from './CollectionsStore';
 import { SyncService } from './SyncService';
@@ -40,6 +41,18 @@ describe('SyncService.syncDown', () => {
     expect(asked).toEqual(['sales', 'expenses', 'alerts', 'users']);
     expect(collections()).toMatchObject({ sales: [{ id: 's1' }], expenses: [{ id: 'kept', createdAt: '' }], notifications: [], staff: [{ id: 'u1' }] });
     expect(sync).toHaveBeenCalledTimes(1);
+  });
+
+  it('a pull the service refuses (a member of staff may not read the staff list) is logged, not shown', async () => {
+    signIn();
+    server.use(
+      http.get(api('/:collection'), ({ params }) =>
+        params.collection === 'users' ? HttpResponse.json({ message: 'Only the business owner may do this.' }, { status: 403 }) : HttpResponse.json({ data: [] }),
+      ),
+    );
+    await SyncService.syncDown();
+    expect(useToastStore.getState().toasts).toEqual([]);
+    expect(console.warn).toHaveBeenCalledWith(expect.stringContaining('Failed to pull staff from /users'), expect.anything());
   });
 
   it('does nothing without a session', async () => {

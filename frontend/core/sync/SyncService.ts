@@ -12,7 +12,9 @@ async function syncDown(): Promise<void> {
   for (const name of PulledCollections) {
     const path = collectionPath(name);
     try {
-      const response = await ApiClient.get(`/${path}`);
+      // A background pull reports nothing to the person: a member of staff who may not read a
+      // collection (the staff list is the owner's) would otherwise meet an error at every sign-in.
+      const response = await ApiClient.get(`/${path}`, { suppressToast: true });
       const list = payloadOf<unknown>(response.data);
       if (Array.isArray(list)) useCollectionsStore.getState().setCollection(name, list as CollectionDoc[]);
     } catch (failure) {

@@ -1,6 +1,7 @@
 #pragma once
 // Passwords, tokens and one-time codes. Nothing here keeps a secret in the clear: passwords are
-// Argon2id hashes, tokens and codes are stored as keyed BLAKE2b digests.
+// Argon2id hashes, tokens and codes are stored as unkeyed BLAKE2b digests: a token is long and
+// random, so its digest cannot be guessed back; a reset code lives ten minutes.
 #include <string>
 #include <string_view>
 

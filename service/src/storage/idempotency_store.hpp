@@ -15,7 +15,7 @@ namespace kudiro::storage {
 inline constexpr std::int64_t kIdempotencyWindowMs = 48LL * 60 * 60 * 1000;
 
 struct RememberedReply {
-  std::string request_hash;  // method, path and body of the first request
+  std::string request_hash;  // path and body of the first request (only POSTs are remembered)
   int status = 0;
   std::string body;
 };
