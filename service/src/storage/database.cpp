@@ -91,7 +91,9 @@ Database::Database(const std::filesystem::path& file) {
   sqlite3_busy_timeout(db_, 10000);
   exec_script(
       "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=NORMAL;"
+      // A commit is on disk before its answer leaves: a sale the till was told is booked must
+      // survive a power cut, which shops see often. Group commit keeps the syncs few.
+      "PRAGMA synchronous=FULL;"
       "PRAGMA foreign_keys=ON;"
       "PRAGMA temp_store=MEMORY;"
       // Reads of large lists come from mapped pages shared by all connections rather than copies
