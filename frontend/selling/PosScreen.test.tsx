@@ -162,6 +162,22 @@ describe('the till', () => {
     expect(within(screen.getByTestId('receipt')).getByText('Palm Oil')).toBeInTheDocument();
   });
 
+  it('opened anew without a network, offers the products last loaded for its branch and queues their sale', async () => {
+    mockShop();
+    const earlier = render(<PosScreen tabId="pos" />);
+    await screen.findByText('Rice 50kg');
+    earlier.unmount();
+    server.use(
+      http.get(api('/inventory'), () => HttpResponse.error()),
+      http.post(api('/sales'), () => HttpResponse.error()),
+    );
+    const user = await openTill();
+    await user.click(screen.getByRole('button', { name: 'Piece: ₦800' }));
+    await user.click(screen.getByRole('button', { name: 'CHECKOUT & PRINT' }));
+    expect(await screen.findByText('⚠ PENDING SYNC — will upload once back online')).toBeInTheDocument();
+    expect(useOfflineSalesQueue.getState().pendingSales.map((p) => p.payload.items.map((i) => i.itemId))).toEqual([['oil']]);
+  });
+
   it('parks a cart and "Save & Print" restores it and runs every checkout check', async () => {
     mockShop();
     const user = await openTill();

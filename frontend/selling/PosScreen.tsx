@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } fro
 import { failureResponse } from '../core/api/apiErrorMessage';
 import { listOf, payloadOf } from '../core/api/envelope';
 import { useAccessControl } from '../core/access/AccessControl';
+import { ReadCache } from '../core/offline/ReadCache';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { formatNaira } from '../core/widgets/formatNaira';
 import type { PageProps } from '../core/workspace/pageTypes';
@@ -31,6 +32,10 @@ export const PRODUCT_RELOAD_DELAY_MS = 300;
 const PRODUCT_LIMIT = 60;
 
 /** The query of one product load; empty filters are left out and the search goes as typed. */
+/** Read-cache key of the till's products for one branch, search and category. */
+const posProductsCacheKey = (query: ReturnType<typeof productQuery>) =>
+  `pos-products:${query.branchId ?? ''}:${query.category ?? ''}:${query.search ?? ''}`;
+
 function productQuery(branch: string, search: string, category: string) {
   return {
     limit: PRODUCT_LIMIT,
@@ -92,8 +97,10 @@ export function PosScreen(_props: PageProps) {
   const loadProducts = useCallback(async (query: ReturnType<typeof productQuery>, quietly = false) => {
     if (!quietly) setLoadingProducts(true);
     try {
-      const body = await InventoryApi.getItems(query);
-      setProducts(listOf<StockItem>(body));
+      // The last products seen for this branch, search and category stay sellable without a network,
+      // even in a till opened while it is down.
+      const answer = await ReadCache.readThrough(posProductsCacheKey(query), () => InventoryApi.getItems(query));
+      setProducts(listOf<StockItem>(answer.body));
     } catch (error) {
       console.warn('Failed to load inventory for POS', error);
     } finally {

@@ -1,3 +1,4 @@
+import { AxiosError, type AxiosResponse } from 'axios';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { OWNER, signIn, signOut } from '../../test/session';
 import { cacheEntryKey, ReadCache } from './ReadCache';
@@ -52,5 +53,29 @@ describe('ReadCache', () => {
     });
     expect(() => ReadCache.put('k', { data: [] })).not.toThrow();
     expect(ReadCache.get('k')).toBeNull();
+  });
+});
+
+describe('ReadCache.readThrough', () => {
+  const noAnswer = () => Promise.reject(new AxiosError('Network Error', 'ERR_NETWORK'));
+  const refused = () =>
+    Promise.reject(new AxiosError('Request failed', 'ERR_BAD_RESPONSE', undefined, undefined, { status: 500, data: {} } as AxiosResponse));
+
+  it('keeps a fresh answer, a bare list as {data}, and gives it back while no answer comes', async () => {
+    signIn();
+    expect(await ReadCache.readThrough('pos-products:b1::', () => Promise.resolve([{ _id: 'rice' }]))).toEqual({ body: [{ _id: 'rice' }], cachedAt: null });
+    const offline = await ReadCache.readThrough('pos-products:b1::', noAnswer);
+    expect(offline.body).toEqual({ data: [{ _id: 'rice' }] });
+    expect(Date.parse(offline.cachedAt!)).not.toBeNaN();
+  });
+
+  it.each([
+    ['no answer and nothing kept for the key', 'other-key', noAnswer],
+    ['a refusal, even with an answer kept', 'k', refused],
+  ])('throws the failure as it came on %s', async (_label, key, load) => {
+    signIn();
+    await ReadCache.readThrough('k', () => Promise.resolve({ data: [1] }));
+    const failure = await ReadCache.readThrough(key, load).catch((e: unknown) => e);
+    expect(failure).toBeInstanceOf(AxiosError);
   });
 });

@@ -1,3 +1,4 @@
+import { isNetworkFailure } from '../api/apiErrorMessage';
 import { currentBusinessScope } from '../session/SessionStore';
 
 export interface CacheEntry<T = unknown> {
@@ -37,4 +38,33 @@ function get<T = unknown>(key: string): CacheEntry<T> | null {
   }
 }
 
-export const ReadCache = { put, get };
+/** What is kept of an answer: an object answer as it came, a bare list as {data}. */
+function cacheable(body: unknown): unknown {
+  return Array.isArray(body) ? { data: body } : body;
+}
+
+export interface ReadThroughAnswer {
+  /** The service's answer, or, when it could not be reached, the answer kept for the same key. */
+  body: unknown;
+  /** When the kept answer shown was stored; null for the service's own answer. */
+  cachedAt: string | null;
+}
+
+/**
+ * Reads through the cache: asks the service and keeps its answer under `key`; when no answer
+ * comes at all (offline), gives the answer last kept under `key` instead. A refusal from the
+ * service, or no answer with nothing kept, is thrown as it came.
+ */
+async function readThrough(key: string, load: () => Promise<unknown>): Promise<ReadThroughAnswer> {
+  try {
+    const body = await load();
+    put(key, cacheable(body));
+    return { body, cachedAt: null };
+  } catch (failure) {
+    const cached = isNetworkFailure(failure) ? get(key) : null;
+    if (!cached) throw failure;
+    return { body: cached.data, cachedAt: cached.cachedAt };
+  }
+}
+
+export const ReadCache = { put, get, readThrough };

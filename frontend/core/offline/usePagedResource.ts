@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { failureResponse } from '../api/apiErrorMessage';
 import { listOf, metaOf, type PageMeta } from '../api/envelope';
 import { useSessionStore } from '../session/SessionStore';
 import { ToastCenter } from '../toast/ToastCenter';
@@ -86,11 +85,6 @@ function pageMetaFor(body: unknown, rows: unknown[], limit: number): PageMeta {
   return { total: rows.length, page: 1, lastPage: 1, limit };
 }
 
-/** What to keep in the read cache: an object answer as it came, a bare list as {data}. */
-function cacheable(body: unknown): unknown {
-  return Array.isArray(body) ? { data: body } : body;
-}
-
 const EMPTY: Shown = { body: null, rows: [], meta: { total: 0, page: 1, lastPage: 1, limit: 20 }, offline: false, cachedAt: null, failed: false };
 
 /**
@@ -126,22 +120,16 @@ export function usePagedResource<Row extends { _id?: unknown }, F extends object
     const ticket = ++sequence.current;
     setLoading(true);
     try {
-      const body = await current.load(query);
+      const answer = await ReadCache.readThrough(key, () => current.load(query));
       if (ticket !== sequence.current) return;
-      ReadCache.put(key, cacheable(body));
-      const rows = listOf(body);
-      setShown({ body, rows, meta: pageMetaFor(body, rows, limit), offline: false, cachedAt: null, failed: false });
-    } catch (failure) {
+      const rows = listOf(answer.body);
+      const offline = answer.cachedAt !== null;
+      setShown({ body: answer.body, rows, meta: pageMetaFor(answer.body, rows, limit), offline, cachedAt: answer.cachedAt, failed: false });
+    } catch {
       if (ticket !== sequence.current) return;
-      const cached = failureResponse(failure) ? null : ReadCache.get(key);
-      if (cached) {
-        const rows = listOf(cached.data);
-        setShown({ body: cached.data, rows, meta: pageMetaFor(cached.data, rows, limit), offline: true, cachedAt: cached.cachedAt, failed: false });
-      } else {
-        ToastCenter.error(current.failureMessage);
-        // The rows already on display stay: a refused reload must not blank the list.
-        setShown((previous) => ({ ...previous, failed: true }));
-      }
+      ToastCenter.error(current.failureMessage);
+      // The rows already on display stay: a refused reload must not blank the list.
+      setShown((previous) => ({ ...previous, failed: true }));
     } finally {
       if (ticket === sequence.current) setLoading(false);
     }
