@@ -162,6 +162,19 @@ describe('the till', () => {
     expect(within(screen.getByTestId('receipt')).getByText('Palm Oil')).toBeInTheDocument();
   });
 
+  it('without a network, a code scanned before is found again; one never scanned says the lookup failed', async () => {
+    mockShop();
+    const user = await openTill();
+    const field = screen.getByLabelText('Barcode');
+    await user.type(field, '222{Enter}');
+    await waitFor(() => expect(toastTexts('success')).toContain('Added Palm Oil'));
+    server.use(http.get(api('/inventory/lookup/barcode/:code'), () => HttpResponse.error()));
+    await user.type(field, '222{Enter}');
+    await waitFor(() => expect(toastTexts('success').filter((t) => t === 'Added Palm Oil')).toHaveLength(2));
+    await user.type(field, '333{Enter}');
+    await waitFor(() => expect(toastTexts('error')).toContain('Barcode lookup failed.'));
+  });
+
   it('opened anew without a network, offers the products last loaded for its branch and queues their sale', async () => {
     mockShop();
     const earlier = render(<PosScreen tabId="pos" />);

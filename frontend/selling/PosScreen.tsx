@@ -165,7 +165,9 @@ export function PosScreen(_props: PageProps) {
     const code = barcode.trim();
     if (!code) return;
     try {
-      const item = payloadOf<StockItem>(await InventoryApi.findByBarcode(code));
+      // A code scanned before is found again without a network.
+      const answer = await ReadCache.readThrough(`pos-barcode:${code}`, () => InventoryApi.findByBarcode(code));
+      const item = payloadOf<StockItem>(answer.body);
       const units = sellableUnits(item);
       if (units.length === 1) {
         addToCart(item, units[0]);
