@@ -99,7 +99,9 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
       auto lease = pool_.acquire_writer();
       reply = run(*lease);
       // The answer may only leave once the writes it reports are committed.
-      if (!lease.finish()) throw storage::DbError(SQLITE_ABORT, "the writers' group did not commit");
+      // A group that did not commit (or whose end is unknown) may have failed for another member's
+      // sake: the request is worth sending again, under its Idempotency-Key when it has one.
+      if (!lease.finish()) throw ApiError(503, "The service is busy. Please try again.");
     } else {
       auto lease = pool_.acquire();
       reply = run(*lease);

@@ -150,10 +150,10 @@ std::string savepoint_sql(const char* verb, int level) {
 // Writers of this process queue here instead of in SQLite's busy handler, whose
 // growing sleeps leave the write lock idle between writers. The wait is bounded
 // like the busy timeout, so a stuck writer still ends in an error, never a hang.
-// Recursive because a request on the writer connection holds the turn for its whole
-// run and then opens its Transaction in the same thread.
-std::recursive_timed_mutex& writer_turn() {
-  static std::recursive_timed_mutex turn;
+// A request on the writer lane holds the turn for its whole run; its Transactions are
+// savepoints of the open group and never take the turn again.
+std::timed_mutex& writer_turn() {
+  static std::timed_mutex turn;
   return turn;
 }
 constexpr auto kWriterWait = std::chrono::seconds(10);
@@ -354,7 +354,11 @@ bool DatabasePool::WriterLease::finish() {
   if (!g.concluded.wait_for(lock, kMemberPatience, [&] { return g.concluded_upto >= group_; })) {
     // The writer we left it to never came (it gave up waiting): end the group ourselves.
     lock.unlock();
-    if (!writer_turn().try_lock_for(kWriterWait)) return false;
+    if (!writer_turn().try_lock_for(kWriterWait)) {
+      // The group may have ended meanwhile; if not, its outcome is unknown and counts as failed.
+      lock.lock();
+      return g.concluded_upto >= group_ && !g.failed.count(group_);
+    }
     if (g.open_on && g.open_id == group_) commit_open_group();
     writer_turn().unlock();
     lock.lock();
