@@ -4,6 +4,7 @@ import { ToastCenter } from '../core/toast/ToastCenter';
 import {
   OfflineSalesQueue,
   SALES_SYNCED_MESSAGE,
+  SALE_BUSY_QUEUED_MESSAGE,
   SALE_QUEUED_MESSAGE,
   droppedSaleMessage,
   pendingSaleAmount,
@@ -80,12 +81,14 @@ describe('submitSale', () => {
     expect(queuedNames()).toEqual([]);
   });
 
-  it.each([503, 502])('keeps a sale the service could not take up (%i), to send with the same key later', async (status) => {
+  it.each([503, 502])('keeps a sale the service could not take up (%i), to send with the same key later, and never says "try again"', async (status) => {
     const seen = salesService({ Ada: status });
     const result = await OfflineSalesQueue.submitSale(request('Ada'));
     expect(result.pending).toBe(true);
     expect(queuedNames()).toEqual(['Ada']);
     expect(useOfflineSalesQueue.getState().pendingSales[0].idempotencyKey).toBe(seen[0].key);
+    expect(toastTexts('error')).toEqual([]);
+    expect(toastTexts('info')).toEqual([SALE_BUSY_QUEUED_MESSAGE]);
   });
 
   it('keeps a sale that got no answer, with a provisional sale less the global discount', async () => {

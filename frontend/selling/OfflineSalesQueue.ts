@@ -1,4 +1,4 @@
-import { failureResponse, isRetryableFailure } from '../core/api/apiErrorMessage';
+import { failureResponse, isBusyAnswer, isRetryableFailure } from '../core/api/apiErrorMessage';
 import { registerPendingSource } from '../core/frame/pendingSources';
 import { currentUserId, useSessionStore } from '../core/session/SessionStore';
 import { createPersistedStore } from '../core/store/persistedStore';
@@ -9,6 +9,7 @@ import { SalesApi } from './SalesApi';
 import type { PendingSale, Sale, SaleItem, SaleRequest } from './saleTypes';
 
 export const SALE_QUEUED_MESSAGE = 'No connection — sale saved and will sync automatically.';
+export const SALE_BUSY_QUEUED_MESSAGE = 'The service is busy — sale saved and will sync automatically.';
 export const SALES_SYNCED_MESSAGE = 'Pending sales synced.';
 export const droppedSaleMessage = (tempId: string) => `A queued sale (${tempId}) failed to sync and was dropped.`;
 
@@ -85,7 +86,7 @@ async function submitSale(request: SaleRequest, displayLines?: SaleItem[]): Prom
       userId: currentUserId(),
     };
     useOfflineSalesQueue.setState((state) => ({ pendingSales: [...state.pendingSales, entry] }));
-    ToastCenter.info(SALE_QUEUED_MESSAGE);
+    ToastCenter.info(isBusyAnswer(failure) ? SALE_BUSY_QUEUED_MESSAGE : SALE_QUEUED_MESSAGE);
     return { pending: true, sale: provisionalSale(entry, displayLines) };
   }
 }

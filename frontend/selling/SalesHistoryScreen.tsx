@@ -84,7 +84,7 @@ export function SalesHistoryScreen(_props: PageProps) {
           entityId: sale._id,
           displaySnapshot: sale as Record<string, unknown>,
         },
-        () => SalesApi.deleteSale(sale._id),
+        (options) => SalesApi.deleteSale(sale._id, options),
       );
       if (result.pending) ToastCenter.info('Deletion queued — stock will reverse once back online.');
       else ToastCenter.success('Sale deleted and stock reversed.');

@@ -34,8 +34,8 @@ export interface ExpiryListParams {
   range?: ExpiryRange | '';
 }
 
-/** Request options the offline queue passes on (its idempotency header). */
-export type WriteOptions = Pick<AxiosRequestConfig, 'headers'>;
+/** Request options the offline queue passes on (its idempotency header, its quiet busy answers). */
+export type WriteOptions = Pick<AxiosRequestConfig, 'headers' | 'suppressToast'>;
 
 /** The path of one item, as both the online call and its queued replay use it. */
 export const inventoryItemPath = (id: string) => `/inventory/${encodeURIComponent(id)}`;

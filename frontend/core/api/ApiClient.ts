@@ -1,4 +1,4 @@
-import axios, { AxiosHeaders, type AxiosError, type InternalAxiosRequestConfig } from 'axios';
+import axios, { AxiosHeaders, type AxiosError } from 'axios';
 import { appConfig } from '../config';
 import { ToastCenter } from '../toast/ToastCenter';
 import { useSessionStore } from '../session/SessionStore';
@@ -7,8 +7,8 @@ import { refreshAccessToken } from './RefreshClient';
 
 declare module 'axios' {
   interface AxiosRequestConfig {
-    /** The caller reports this request's failure itself: no error toast. */
-    suppressToast?: boolean;
+    /** The caller reports this request's failure itself: no error toast (for every failure, or those the test picks). */
+    suppressToast?: boolean | ((failure: AxiosError) => boolean);
     /** Set internally on the one re-send after a token refresh. */
     _retried?: boolean;
   }
@@ -50,8 +50,9 @@ ApiClient.interceptors.request.use((config) => {
   return config;
 });
 
-function report(config: InternalAxiosRequestConfig | undefined, message: string): void {
-  if (!config?.suppressToast) ToastCenter.error(message);
+function report(failure: AxiosError, message: string): void {
+  const quiet = failure.config?.suppressToast;
+  if (typeof quiet === 'function' ? !quiet(failure) : !quiet) ToastCenter.error(message);
 }
 
 ApiClient.interceptors.response.use(undefined, async (failure: AxiosError) => {
@@ -64,9 +65,9 @@ ApiClient.interceptors.response.use(undefined, async (failure: AxiosError) => {
       // The outcome of the re-send, toast included, is handled by this same interceptor.
       return ApiClient.request({ ...config, headers, _retried: true });
     }
-    report(config, useSessionStore.getState().isAuthenticated ? apiErrorMessage(failure) : SESSION_EXPIRED_MESSAGE);
+    report(failure, useSessionStore.getState().isAuthenticated ? apiErrorMessage(failure) : SESSION_EXPIRED_MESSAGE);
     throw failure;
   }
-  report(config, apiErrorMessage(failure));
+  report(failure, apiErrorMessage(failure));
   throw failure;
 });

@@ -12,17 +12,23 @@ export function isNetworkFailure(failure: unknown): boolean {
   return failureResponse(failure) === undefined;
 }
 
-// Answers that say the request was never taken up: the service was busy or overloaded, or a
-// gateway in front of it could not reach it. A write that met one is as good as unsent.
+// Answers that say the service did not take the request up now: it was busy or overloaded, or a
+// gateway in front of it could not reach it or stopped waiting (504: the write may have been done,
+// which is why the queues send writes again under their Idempotency-Key).
 const NOT_TAKEN_UP = new Set([408, 429, 502, 503, 504]);
 
+/** True when the service answered that it could not take the request up now (busy, or out of reach behind a gateway). */
+export function isBusyAnswer(failure: unknown): boolean {
+  const response = failureResponse(failure);
+  return response !== undefined && NOT_TAKEN_UP.has(response.status);
+}
+
 /**
- * True when a failed write can be kept and sent again later: no answer came, or the answer says
- * the service never took the request up. Queues keep such writes instead of dropping them.
+ * True when a failed write can be kept and sent again later: no answer came, or the service
+ * could not take it up now. Queues keep such writes instead of dropping them.
  */
 export function isRetryableFailure(failure: unknown): boolean {
-  const response = failureResponse(failure);
-  return response === undefined || NOT_TAKEN_UP.has(response.status);
+  return failureResponse(failure) === undefined || isBusyAnswer(failure);
 }
 
 /** The body's `message` as the service sent it: a string, a list of strings, or undefined. */

@@ -6,7 +6,7 @@ import { CASHIER, OWNER, setOnline, signIn } from '../../test/session';
 import { ApiClient } from '../api/ApiClient';
 import { useToastStore } from '../toast/ToastCenter';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
-import { droppedMessage, MutationQueue, QUEUED_INFO_MESSAGE, startMutationReplay, SYNCED_MESSAGE, useMutationQueue, type MutationDescriptor, type QueuedMutation } from './MutationQueue';
+import { BUSY_QUEUED_INFO_MESSAGE, droppedMessage, MutationQueue, QUEUED_INFO_MESSAGE, startMutationReplay, SYNCED_MESSAGE, useMutationQueue, type MutationDescriptor, type QueuedMutation } from './MutationQueue';
 
 const toasts = () => useToastStore.getState().toasts.map((toast) => `${toast.type}: ${toast.message}`);
 const queued = () => useMutationQueue.getState().mutations;
@@ -55,12 +55,13 @@ describe('MutationQueue.run', () => {
     expect(queued()).toEqual([]);
   });
 
-  it.each([503, 504])('queues a write the service could not take up (%i)', async (status) => {
+  it.each([503, 504])('queues a write the service could not take up (%i), saying so without telling the user to try again', async (status) => {
     signIn();
     recordRequests(() => HttpResponse.json({ message: 'The service is busy. Please try again.' }, { status }));
     const result = await MutationQueue.run(update('i1', 'Rice'), (options) => ApiClient.patch('/inventory/i1', { name: 'Rice' }, options));
     expect(result).toMatchObject({ pending: true });
     expect(queued().map((entry) => entry.entityId)).toEqual(['i1']);
+    expect(toasts()).toEqual([`info: ${BUSY_QUEUED_INFO_MESSAGE}`]);
   });
 
   it('queues a write that got no answer, stamped with its user, and says so', async () => {
@@ -98,8 +99,8 @@ describe('MutationQueue.processQueue', () => {
     ['both are sent', 200, ['PATCH /inventory/a {"name":"A"}', 'PATCH /inventory/b {"name":"B"}'], [], [`success: ${SYNCED_MESSAGE}`]],
     ['no answer stops the run', 0, ['PATCH /inventory/a {"name":"A"}'], ['a', 'b'], ['error: Network error — check your connection and try again.']],
     ['a 401 that cannot be cured stops the run', 401, ['PATCH /inventory/a {"name":"A"}'], ['a', 'b'], ['error: Session expired — please log in again.']],
-    ['a busy service (503) stops the run', 503, ['PATCH /inventory/a {"name":"A"}'], ['a', 'b'], ['error: Request failed (503). Please try again.']],
-    ['a gateway that cannot reach the service (502) stops the run', 502, ['PATCH /inventory/a {"name":"A"}'], ['a', 'b'], ['error: Request failed (502). Please try again.']],
+    ['a busy service (503) stops the run quietly', 503, ['PATCH /inventory/a {"name":"A"}'], ['a', 'b'], []],
+    ['a gateway that cannot reach the service (502) stops the run quietly', 502, ['PATCH /inventory/a {"name":"A"}'], ['a', 'b'], []],
     ['a 500 drops it with its toast and the run goes on', 500, ['PATCH /inventory/a {"name":"A"}', 'PATCH /inventory/b {"name":"B"}'], [], ['error: Request failed (500). Please try again.', `error: ${droppedMessage({ operation: 'update', feature: 'inventory' })}`, `success: ${SYNCED_MESSAGE}`]],
     ['a 400 drops it with its toast and the run goes on', 400, ['PATCH /inventory/a {"name":"A"}', 'PATCH /inventory/b {"name":"B"}'], [], ['error: bad name', `error: ${droppedMessage({ operation: 'update', feature: 'inventory' })}`, `success: ${SYNCED_MESSAGE}`]],
   ])('when the first write meets %s', async (_label, firstStatus, expectedSent, left, expectedToasts) => {

@@ -1,6 +1,6 @@
-import type { AxiosRequestConfig } from 'axios';
+import type { AxiosError, AxiosRequestConfig } from 'axios';
 import { ApiClient } from '../api/ApiClient';
-import { failureResponse, isRetryableFailure } from '../api/apiErrorMessage';
+import { failureResponse, isBusyAnswer, isRetryableFailure } from '../api/apiErrorMessage';
 import { payloadOf } from '../api/envelope';
 import { currentUserId, useSessionStore } from '../session/SessionStore';
 import { createPersistedStore } from '../store/persistedStore';
@@ -38,6 +38,8 @@ export interface QueuedMutation extends MutationDescriptor {
 /** Options the owner's online call must pass on to `ApiClient` (the idempotency header). */
 export interface SendOptions {
   headers: Record<string, string>;
+  /** A busy answer gets no error toast: the write is queued and the queue says so. */
+  suppressToast: (failure: AxiosError) => boolean;
 }
 
 export type RunResult<T> =
@@ -45,6 +47,7 @@ export type RunResult<T> =
   | { pending: true; data: Record<string, unknown>; localId: string };
 
 export const QUEUED_INFO_MESSAGE = 'No connection — change saved and will sync automatically.';
+export const BUSY_QUEUED_INFO_MESSAGE = 'The service is busy — change saved and will sync automatically.';
 export const SYNCED_MESSAGE = 'Pending changes synced.';
 export const droppedMessage = (mutation: Pick<QueuedMutation, 'operation' | 'feature'>) =>
   `A queued change (${mutation.operation} ${mutation.feature}) failed to sync and was dropped.`;
@@ -84,7 +87,7 @@ async function run<T>(descriptor: MutationDescriptor, send: (options: SendOption
   const idempotencyKey = descriptor.method === 'POST' ? crypto.randomUUID() : undefined;
   const headers: Record<string, string> = idempotencyKey ? { 'Idempotency-Key': idempotencyKey } : {};
   try {
-    return { pending: false, data: await send({ headers }) };
+    return { pending: false, data: await send({ headers, suppressToast: isBusyAnswer }) };
   } catch (failure) {
     if (!isRetryableFailure(failure)) throw failure;
     const mutation: QueuedMutation = {
@@ -95,7 +98,7 @@ async function run<T>(descriptor: MutationDescriptor, send: (options: SendOption
       idempotencyKey,
     };
     useMutationQueue.setState((state) => ({ mutations: [...state.mutations, mutation] }));
-    ToastCenter.info(QUEUED_INFO_MESSAGE);
+    ToastCenter.info(isBusyAnswer(failure) ? BUSY_QUEUED_INFO_MESSAGE : QUEUED_INFO_MESSAGE);
     return { pending: true, data: descriptor.displaySnapshot, localId: mutation.localId };
   }
 }
@@ -158,6 +161,8 @@ async function processQueue(): Promise<void> {
           url: mutation.path,
           data: mutation.payload,
           headers: mutation.idempotencyKey ? { 'Idempotency-Key': mutation.idempotencyKey } : undefined,
+          // A busy service stops the run quietly; the write stays queued for the next one.
+          suppressToast: isBusyAnswer,
         } satisfies AxiosRequestConfig);
         finished.add(mutation.localId);
         sent += 1;
