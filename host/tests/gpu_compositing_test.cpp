@@ -25,12 +25,12 @@ TEST_P(ChooseGpuCompositing, FollowsTheSettingElseTheMachine) {
 INSTANTIATE_TEST_SUITE_P(Cases, ChooseGpuCompositing,
                          ::testing::Values(Case{nullptr, true, GpuCompositing::On},
                                            Case{nullptr, false, GpuCompositing::Off},
-                                           Case{"", false, GpuCompositing::Off},
+                                           Case{"", true, GpuCompositing::On},
                                            Case{"on", false, GpuCompositing::On},
                                            Case{"off", true, GpuCompositing::Off},
                                            // Anything else is not a decision: the machine decides.
                                            Case{"yes", true, GpuCompositing::On},
-                                           Case{"OFF", false, GpuCompositing::Off}),
+                                           Case{"OFF", true, GpuCompositing::On}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            const char* setting = info.param.setting;
                            return std::string(setting == nullptr ? "unset" : *setting == '\0' ? "empty" : setting) +

@@ -147,7 +147,7 @@ class DatabasePool {
   };
 
   // The one writer connection, with this process's writer turn, for one request. Requests
-  // that arrive while another holds it join one open transaction (each in its own savepoint)
+  // that arrive while another holds it join one open transaction (their Transactions become savepoints)
   // and commit together: a write on any other connection would make every connection start
   // its next read with a cold page cache, and one commit per sale writes the same few pages
   // again and again.

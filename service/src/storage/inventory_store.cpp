@@ -327,8 +327,9 @@ ListSelection select_list(Database& db, const std::string& business_id, const It
     s.total = q.step() ? q.i64(0) : 0;
   } else {
     // Trigram matches are read by row number and sorted (the unary plus keeps the planner off
-    // the business's ordered indexes, which would mean crossing every unmatched item); shorter
-    // terms are checked along the name index, which carries the searched columns.
+    // the business's ordered indexes, which would mean crossing every unmatched item). Shorter
+    // terms in list order scan the copy's texts; in any other order they are checked along the
+    // name index, which carries the searched columns.
     auto seqs = std::make_shared<std::vector<std::int64_t>>();
     const SearchNarrowing narrowing{filter.branch_id, filter.category_id};
     if (searches_copy(filter, order) && w.uses_search_index) {
