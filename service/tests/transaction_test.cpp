@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -165,6 +166,44 @@ TEST_F(NestedTransactions, QueuedWritersShareOneCommitAndLearnItsOutcome) {
     EXPECT_EQ(second_outcome, c.committed ? 1 : 0) << c.name;
     EXPECT_EQ(visible(), c.rows_after) << c.name;
   }
+}
+
+TEST_F(NestedTransactions, AWriterDroppedWithoutFinishingHandsItsGroupOnWithoutWaitingForIt) {
+  DatabasePool pool(dir_ / "t.db", 2);
+  std::optional<DatabasePool::WriterLease> first(pool.acquire_writer());
+  {
+    // Its request is refused: the savepoint is undone and nothing of it is left to commit.
+    Transaction tx(**first);
+    (*first)->prepare("INSERT INTO t(x) VALUES (1)").run();
+  }
+  std::atomic<bool> second_may_finish{false};
+  std::atomic<int> second_outcome{-1};
+  std::thread second([&] {
+    auto lease = pool.acquire_writer();
+    {
+      Transaction tx(*lease);
+      lease->prepare("INSERT INTO t(x) VALUES (2)").run();
+      tx.commit();
+    }
+    while (!second_may_finish) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    second_outcome = lease.finish();
+  });
+  while (DatabasePool::queued_writers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  // Waiting for the group's outcome would last until the second finishes, which it only does
+  // when the watchdog gives up on the first.
+  std::atomic<bool> dropped{false}, rescued{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !dropped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    rescued = !dropped;
+    second_may_finish = true;
+  });
+  first.reset();  // the turn is this thread's, so the lease ends here
+  dropped = true;
+  watchdog.join();
+  second.join();
+  EXPECT_FALSE(rescued) << "the dropped writer waited for a group it had nothing in";
+  EXPECT_EQ(second_outcome, 1);
+  EXPECT_EQ(rows(), 1);
 }
 
 }  // namespace

@@ -334,7 +334,9 @@ int DatabasePool::queued_writers() {
   return g.queued;
 }
 
-bool DatabasePool::WriterLease::finish() {
+bool DatabasePool::WriterLease::finish() { return end(true); }
+
+bool DatabasePool::WriterLease::end(bool await_outcome) {
   if (finished_ || !db_) return false;
   finished_ = true;
   WriterGroup& g = writer_group();
@@ -350,6 +352,7 @@ bool DatabasePool::WriterLease::finish() {
   }
   // Hand the open group to the writer queued next; whoever ends it tells us how it went.
   writer_turn().unlock();
+  if (!await_outcome) return false;
   std::unique_lock lock(g.mutex);
   if (!g.concluded.wait_for(lock, kMemberPatience, [&] { return g.concluded_upto >= group_; })) {
     // The writer we left it to never came (it gave up waiting): end the group ourselves.
@@ -368,7 +371,7 @@ bool DatabasePool::WriterLease::finish() {
 
 DatabasePool::WriterLease::~WriterLease() {
   try {
-    finish();
+    end(false);
   } catch (...) {
   }
 }

@@ -165,6 +165,10 @@ class DatabasePool {
     bool finish();
 
    private:
+    // A lease dropped without finish() (its request failed, its savepoint is rolled back) has
+    // nothing to wait for: it hands the group on, or commits it, and returns at once.
+    bool end(bool await_outcome);
+
     Database* db_;
     std::uint64_t group_;
     bool finished_ = false;
