@@ -1,7 +1,7 @@
 import { AxiosError, type AxiosResponse } from 'axios';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { OWNER, signIn, signOut } from '../../test/session';
-import { cacheEntryKey, ReadCache } from './ReadCache';
+import { CACHE_BUDGET_CHARS, cacheEntryKey, ReadCache } from './ReadCache';
 
 describe('ReadCache', () => {
   afterEach(() => vi.restoreAllMocks());
@@ -44,6 +44,20 @@ describe('ReadCache', () => {
     signIn();
     localStorage.setItem(cacheEntryKey('k'), text);
     expect(ReadCache.get('k')).toBeNull();
+  });
+
+  it('drops the oldest answers once all together pass the budget, so the cache never crowds out the queues', () => {
+    signIn();
+    const third = 'x'.repeat(Math.floor(CACHE_BUDGET_CHARS / 3));
+    for (const key of ['a', 'b', 'c', 'd']) ReadCache.put(key, { data: third });
+    expect(ReadCache.get('a')).toBeNull();
+    expect(ReadCache.get('d')?.data).toEqual({ data: third });
+    let cached = 0;
+    for (let i = 0; i < localStorage.length; i += 1) {
+      const key = localStorage.key(i)!;
+      if (key.startsWith('kudiro-cache:') && !key.endsWith('#index')) cached += localStorage.getItem(key)!.length;
+    }
+    expect(cached).toBeLessThanOrEqual(CACHE_BUDGET_CHARS);
   });
 
   it('a full storage is ignored silently', () => {

@@ -1,5 +1,6 @@
 import { isNetworkFailure } from '../api/apiErrorMessage';
 import { currentBusinessScope } from '../session/SessionStore';
+import { CACHE_ENTRY_PREFIX } from '../store/disposableStorage';
 
 export interface CacheEntry<T = unknown> {
   data: T;
@@ -12,15 +13,50 @@ interface StoredEntry<T> extends CacheEntry<T> {
   scope?: string | null;
 }
 
-export const cacheEntryKey = (key: string) => `kudiro-cache:${key}`;
+export const cacheEntryKey = (key: string) => `${CACHE_ENTRY_PREFIX}${key}`;
 
-/** Keeps the last good answer of a list query; never fails. */
+/** Characters all cached copies may take together; the rest of the storage is kept for what must not be lost. */
+export const CACHE_BUDGET_CHARS = 1_000_000;
+
+// The cached entries this cache wrote, oldest first, with their sizes.
+const INDEX_KEY = `${CACHE_ENTRY_PREFIX}#index`;
+type IndexEntry = [storageKey: string, size: number];
+
+function readIndex(): IndexEntry[] {
+  try {
+    const list: unknown = JSON.parse(localStorage.getItem(INDEX_KEY) ?? '[]');
+    if (!Array.isArray(list)) return [];
+    return list.filter((e): e is IndexEntry => Array.isArray(e) && typeof e[0] === 'string' && typeof e[1] === 'number');
+  } catch {
+    return [];
+  }
+}
+
+/** Keeps the last good answer of a list query, dropping the oldest answers beyond the budget; never fails. */
 function put<T>(key: string, data: T): void {
   const entry: StoredEntry<T> = { data, cachedAt: new Date().toISOString(), scope: currentBusinessScope() };
+  const storageKey = cacheEntryKey(key);
   try {
-    localStorage.setItem(cacheEntryKey(key), JSON.stringify(entry));
+    const text = JSON.stringify(entry);
+    const index = readIndex().filter(([kept]) => kept !== storageKey);
+    let total = index.reduce((sum, [, size]) => sum + size, text.length);
+    while (total > CACHE_BUDGET_CHARS && index.length > 0) {
+      const [oldest, size] = index.shift()!;
+      localStorage.removeItem(oldest);
+      total -= size;
+    }
+    localStorage.removeItem(storageKey);
+    if (text.length <= CACHE_BUDGET_CHARS) {
+      try {
+        localStorage.setItem(storageKey, text);
+        index.push([storageKey, text.length]);
+      } catch {
+        // Full storage: the cache gives way; the answer is still shown.
+      }
+    }
+    localStorage.setItem(INDEX_KEY, JSON.stringify(index));
   } catch {
-    // Full or blocked storage: the cache is a convenience, the answer is still shown.
+    // Blocked storage: the cache is a convenience.
   }
 }
 

@@ -79,4 +79,22 @@ describe('persisted-store envelope', () => {
     expect(shelf.getState().items).toEqual(['garri']);
     expect(logged).toHaveBeenCalled();
   });
+
+  it('makes room for its entry by dropping cached copies when the storage is full, and only those', () => {
+    localStorage.setItem('kudiro-cache:inventory:a', 'x'.repeat(1000));
+    localStorage.setItem('kudiro-cache:inventory:b', 'x'.repeat(1000));
+    localStorage.setItem('kudiro-offline-sales', 'kept');
+    const write = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      let used = 0;
+      for (let i = 0; i < this.length; i += 1) used += this.getItem(this.key(i)!)!.length;
+      if (used + value.length > 1500) throw new DOMException('full', 'QuotaExceededError');
+      write.call(this, key, value);
+    });
+    const shelf = makeShelf(KEY);
+    shelf.getState().add('garri');
+    expect(entry().state.items).toEqual(['garri']);
+    expect(localStorage.getItem('kudiro-cache:inventory:a')).toBeNull();
+    expect(localStorage.getItem('kudiro-offline-sales')).toBe('kept');
+  });
 });

@@ -1,4 +1,5 @@
 import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
+import { writeKeepingRoom } from './disposableStorage';
 
 /** The version every persisted entry is written with; any other number is not read. */
 export const PERSISTED_VERSION = 0;
@@ -60,9 +61,10 @@ export function readPersistedEntry<T>(name: string, fields: ReadonlyArray<keyof 
 function writeEntry<T>(name: string, state: T, fields: ReadonlyArray<keyof T>): void {
   const stored = pickFields<T>(state as Record<string, unknown>, fields);
   try {
-    localStorage.setItem(name, JSON.stringify({ state: stored, version: PERSISTED_VERSION }));
+    // Cached copies give way to the entry: queued sales and changes exist nowhere else.
+    writeKeepingRoom(name, JSON.stringify({ state: stored, version: PERSISTED_VERSION }));
   } catch (error) {
-    // A full or blocked storage must not break the store in memory.
+    // A storage still full, or blocked, must not break the store in memory.
     console.error(`[persist] could not write "${name}":`, error);
   }
 }
