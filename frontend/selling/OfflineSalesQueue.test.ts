@@ -1,4 +1,5 @@
-import { http, HttpResponse } from 'msw';
+import { delay, http, HttpResponse } from 'msw';
+import { ApiClient, REQUEST_TIMEOUT_MS } from '../core/api/ApiClient';
 import { totalPending } from '../core/frame/pendingSources';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import {
@@ -79,6 +80,26 @@ describe('submitSale', () => {
     salesService({ Ada: status });
     await expect(OfflineSalesQueue.submitSale(request('Ada'))).rejects.toMatchObject({ response: { status } });
     expect(queuedNames()).toEqual([]);
+  });
+
+  it('keeps a sale whose request goes unanswered past the time limit, as one made offline', async () => {
+    const seen: (string | null)[] = [];
+    server.use(
+      http.post(api('/sales'), async ({ request: req }) => {
+        seen.push(req.headers.get('Idempotency-Key'));
+        await delay('infinite');
+        return HttpResponse.json({});
+      }),
+    );
+    ApiClient.defaults.timeout = 50;
+    try {
+      const result = await OfflineSalesQueue.submitSale(request('Ada'));
+      expect(result.pending).toBe(true);
+    } finally {
+      ApiClient.defaults.timeout = REQUEST_TIMEOUT_MS;
+    }
+    expect(queuedNames()).toEqual(['Ada']);
+    expect(useOfflineSalesQueue.getState().pendingSales[0].idempotencyKey).toBe(seen[0]);
   });
 
   it.each([503, 502])('keeps a sale the service could not take up (%i), to send with the same key later, and never says "try again"', async (status) => {

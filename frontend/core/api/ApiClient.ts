@@ -37,9 +37,19 @@ export function isPublicPath(path: string | undefined): boolean {
  * Callers use axios's get/post/put/patch/delete/request and read `response.data`;
  * a failure is an AxiosError whose `response` is absent for a network failure.
  */
+/**
+ * How long a request may go unanswered. A network that drops without the computer noticing
+ * (Wi-Fi to the shop's server gone quiet) would otherwise hold a checkout on "PROCESSING…" for
+ * minutes; after this the request counts as unanswered, so a sale is queued, under its
+ * Idempotency-Key, and a list falls back to its cached page. The token refresh has no such
+ * limit: giving up on a refresh the service may have done would spend the session's token.
+ */
+export const REQUEST_TIMEOUT_MS = 20_000;
+
 export const ApiClient = axios.create({
   baseURL: appConfig.apiUrl,
   headers: { 'Content-Type': 'application/json' },
+  timeout: REQUEST_TIMEOUT_MS,
 });
 
 ApiClient.interceptors.request.use((config) => {
@@ -47,6 +57,9 @@ ApiClient.interceptors.request.use((config) => {
   if (accessToken && !isPublicPath(config.url)) {
     config.headers.set('Authorization', `Bearer ${accessToken}`);
   }
+  // The time limit also as an abort signal: not every request layer the page may run on honours
+  // the XMLHttpRequest timeout, and an aborted request counts as unanswered like a timed-out one.
+  if (!config.signal && config.timeout) config.signal = AbortSignal.timeout(config.timeout);
   return config;
 });
 
