@@ -46,6 +46,8 @@ export function isPublicPath(path: string | undefined): boolean {
  */
 export const REQUEST_TIMEOUT_MS = 20_000;
 
+const timeLimits = new WeakSet<object>();
+
 export const ApiClient = axios.create({
   baseURL: appConfig.apiUrl,
   headers: { 'Content-Type': 'application/json' },
@@ -59,7 +61,12 @@ ApiClient.interceptors.request.use((config) => {
   }
   // The time limit also as an abort signal: not every request layer the page may run on honours
   // the XMLHttpRequest timeout, and an aborted request counts as unanswered like a timed-out one.
-  if (!config.signal && config.timeout) config.signal = AbortSignal.timeout(config.timeout);
+  // The re-send after a token refresh gets a time limit of its own.
+  if (config.timeout && (!config.signal || timeLimits.has(config.signal))) {
+    const limit = AbortSignal.timeout(config.timeout);
+    timeLimits.add(limit);
+    config.signal = limit;
+  }
   return config;
 });
 
