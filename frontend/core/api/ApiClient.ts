@@ -33,11 +33,6 @@ export function isPublicPath(path: string | undefined): boolean {
 }
 
 /**
- * The one configured client every screen and store talks to the service with.
- * Callers use axios's get/post/put/patch/delete/request and read `response.data`;
- * a failure is an AxiosError whose `response` is absent for a network failure.
- */
-/**
  * How long a request may go unanswered. A network that drops without the computer noticing
  * (Wi-Fi to the shop's server gone quiet) would otherwise hold a checkout on "PROCESSING…" for
  * minutes; after this the request counts as unanswered, so a sale is queued, under its
@@ -46,8 +41,14 @@ export function isPublicPath(path: string | undefined): boolean {
  */
 export const REQUEST_TIMEOUT_MS = 20_000;
 
+// The abort signals this client made for its time limit (see the request interceptor).
 const timeLimits = new WeakSet<object>();
 
+/**
+ * The one configured client every screen and store talks to the service with.
+ * Callers use axios's get/post/put/patch/delete/request and read `response.data`;
+ * a failure is an AxiosError whose `response` is absent for a network failure.
+ */
 export const ApiClient = axios.create({
   baseURL: appConfig.apiUrl,
   headers: { 'Content-Type': 'application/json' },
