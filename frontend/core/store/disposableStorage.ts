@@ -1,8 +1,9 @@
 /**
  * Local storage holds two kinds of entry: what exists nowhere else until it is sent (queued
  * sales and changes, parked carts, the session's stores) and copies that can be fetched again
- * (the read cache). The copies must never take the room the others need: they are kept within a
- * budget here, and dropped whole when a store that cannot lose its entry finds the storage full.
+ * (the read cache). The copies must never take the room the others need: the read cache keeps
+ * them within its budget, and they are dropped whole here when a store that cannot lose its entry
+ * finds the storage full.
  */
 
 /** Prefix of every read-cache entry's key. */
