@@ -10,11 +10,17 @@ export const QuickActions = [
   { label: 'New Sale', icon: 'ShoppingCart', page: 'pos' },
 ] as const;
 
+// Tills have their own main action at the bottom right, where the floating button
+// would sit over "CHECKOUT & PRINT" and the total to pay.
+const PagesWithOwnMainAction: ReadonlySet<string> = new Set(['pos', 'fashion_pos']);
+
 export function QuickActionButton() {
+  const hidden = useWorkspaceStore((s) => PagesWithOwnMainAction.has(s.activeTabId));
   const show = useWorkspaceStore((s) => s.showFab);
   const toggleFab = useWorkspaceStore((s) => s.toggleFab);
   const closeFab = useWorkspaceStore((s) => s.closeFab);
   const openTab = useWorkspaceStore((s) => s.openTab);
+  if (hidden) return null;
   return (
     <div className="fab-wrap">
       {show && (

@@ -231,4 +231,15 @@ describe('notifications panel and quick actions', () => {
     expect(ws().showFab).toBe(false);
     expect(screen.queryByRole('list')).toBeNull();
   });
+
+  it.each([
+    ['pos', false],
+    ['fashion_pos', false],
+    ['dashboard', true],
+    ['inventory_main', true],
+  ])('the quick-action button on %s is shown: %s', (page, shown) => {
+    act(() => ws().openTab(page));
+    render(<QuickActionButton />);
+    expect(screen.queryByRole('button', { name: 'Quick actions' }) !== null).toBe(shown);
+  });
 });
