@@ -3,7 +3,7 @@
 // what survives a restart of the host.
 
 import { createServer, type Server } from 'node:http';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { startHostSession, type HostSession } from './support/host-session';
@@ -248,6 +248,21 @@ describe('the kudiro window', () => {
       state: { tabs: ['pos'] },
       version: 0,
     });
+  });
+
+  test('opens at 800×600 in the middle of the screen at first, then where it was left, fitted to the screen', async () => {
+    // Xvfb's screen is 1280×800; no earlier journey moved the window.
+    expect(await host.driver.windowRect()).toEqual({ x: 240, y: 100, width: 800, height: 600 });
+
+    await host.driver.setWindowRect({ x: 60, y: 30, width: 1024, height: 700 });
+    await host.restartHost();
+    expect(await host.driver.windowRect()).toEqual({ x: 60, y: 30, width: 1024, height: 700 });
+
+    // Left on a larger screen than this one.
+    await host.restartHost(() =>
+      writeFileSync(join(host.home, '.config', 'com.kudiro.app', 'window-geometry'), '900 500 2560 1440 0\n'),
+    );
+    expect(await host.driver.windowRect()).toEqual({ x: 0, y: 0, width: 1280, height: 800 });
   });
 });
 

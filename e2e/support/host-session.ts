@@ -34,8 +34,8 @@ export interface HostSession {
   openedAddresses(): string[];
   /** The WebDriver session on the current host process. */
   driver: WebDriverSession;
-  /** Closes the host and starts a new one with the same home and keyring. */
-  restartHost(): Promise<void>;
+  /** Closes the host and starts a new one with the same home and keyring; `between` runs while none is open. */
+  restartHost(between?: () => void | Promise<void>): Promise<void>;
   /** Waits until the window shows a fully loaded page of the application. */
   waitForApp(): Promise<void>;
   execute<T = unknown>(script: string, args?: unknown[]): Promise<T>;
@@ -213,8 +213,9 @@ export async function startHostSession(options: HostSessionOptions = {}): Promis
       downloadsDir: join(home, 'Downloads'),
       openedAddresses: () => (existsSync(openedLog) ? readFileSync(openedLog, 'utf8').split('\n').filter(Boolean) : []),
       driver: await open(),
-      async restartHost() {
+      async restartHost(between) {
         await session.driver.delete();
+        await between?.();
         session.driver = await open();
         await session.waitForApp();
       },

@@ -31,6 +31,13 @@ async function call<T>(base: string, method: string, path: string, body?: unknow
   return parsed.value as T;
 }
 
+export interface WindowRect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
 export interface WebKitGtkBrowser {
   binary: string;
   args?: string[];
@@ -76,6 +83,15 @@ export class WebDriverSession {
 
   acceptAlert(): Promise<void> {
     return this.call('POST', '/alert/accept', {});
+  }
+
+  /** The window's position and size on the screen. */
+  windowRect(): Promise<WindowRect> {
+    return this.call<WindowRect>('GET', '/window/rect');
+  }
+
+  setWindowRect(rect: Partial<WindowRect>): Promise<WindowRect> {
+    return this.call<WindowRect>('POST', '/window/rect', rect);
   }
 
   setScriptTimeout(ms: number): Promise<void> {

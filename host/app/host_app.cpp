@@ -6,6 +6,7 @@
 #include "app/first_paint.h"
 #include "app/gobject_ptr.h"
 #include "app/host_config.h"
+#include "app/window_state.h"
 #include "core/brotli.h"
 #include "core/gpu_compositing.h"
 #include "core/page_scripts.h"
@@ -122,7 +123,9 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
   gtk_widget_set_name(window, kWindowLabel);
   gtk_window_set_role(GTK_WINDOW(window), kWindowLabel);
   gtk_window_set_title(GTK_WINDOW(window), kWindowTitle);
-  gtk_window_set_default_size(GTK_WINDOW(window), kWindowWidth, kWindowHeight);
+  GCharPtr geometry_file(g_build_filename(g_get_user_config_dir(), kIdentifier, "window-geometry", nullptr));
+  WindowState window_state(geometry_file.get());
+  window_state.apply(GTK_WINDOW(window), kWindowWidth, kWindowHeight);
   set_window_icon(GTK_WINDOW(window), icons);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
