@@ -29,6 +29,9 @@ cmake --build "$BUILD_DIR" --target kudiro bench-bare-webview bench-empty-page-h
 KUDIRO="$BUILD_DIR/host/kudiro"
 BARE="$BUILD_DIR/host/bench-bare-webview"
 EMPTY_HOST="$BUILD_DIR/host/bench-empty-page-host"
+# These rows time the window alone: an address of its own keeps it from starting
+# its service on the default one.
+export KUDIRO_API_URL="${KUDIRO_API_URL:-http://127.0.0.1:9/api/v1/}"
 
 WORK="$(mktemp -d /tmp/kudiro-bench-XXXXXX)"
 PIDS=()

@@ -76,6 +76,12 @@ export class WebDriverSession {
     await this.call('POST', `/element/${element[ELEMENT_KEY]}/click`, {});
   }
 
+  /** Types `text` into the element as a person would (Element Send Keys). */
+  async type(selector: string, text: string): Promise<void> {
+    const element = await this.call<Record<string, string>>('POST', '/element', { using: 'css selector', value: selector });
+    await this.call('POST', `/element/${element[ELEMENT_KEY]}/value`, { text });
+  }
+
   /** The text of the open alert box; fails when none is open. */
   alertText(): Promise<string> {
     return this.call<string>('GET', '/alert/text');

@@ -12,6 +12,8 @@ export interface AppConfig {
   siteUrl: string;
   /** Web-font stylesheet. */
   fontUrl: string;
+  /** Set by the host when it could not start the service on this computer: why. */
+  serviceProblem?: string;
 }
 
 export const DEFAULT_CONFIG: Readonly<AppConfig> = Object.freeze({
@@ -38,7 +40,15 @@ export function readAppConfig(): AppConfig {
     apiUrl: pick(injected.apiUrl, env.VITE_KUDIRO_API_URL) ?? DEFAULT_CONFIG.apiUrl,
     siteUrl: pick(injected.siteUrl, env.VITE_KUDIRO_SITE_URL) ?? DEFAULT_CONFIG.siteUrl,
     fontUrl: pick(injected.fontUrl, env.VITE_KUDIRO_FONT_URL) ?? DEFAULT_CONFIG.fontUrl,
+    ...(pick(injected.serviceProblem) ? { serviceProblem: pick(injected.serviceProblem) } : {}),
   };
+}
+
+/** What the sign-in screen says when the window could not start its service, else null. */
+export function serviceProblemSentence(config: AppConfig = appConfig): string | null {
+  return config.serviceProblem
+    ? `Kudiro could not start its service on this computer (${config.serviceProblem}). Close Kudiro and open it again.`
+    : null;
 }
 
 export const appConfig: Readonly<AppConfig> = Object.freeze(readAppConfig());

@@ -6,6 +6,7 @@
 #include "app/first_paint.h"
 #include "app/gobject_ptr.h"
 #include "app/host_config.h"
+#include "app/local_service.h"
 #include "app/window_state.h"
 #include "core/brotli.h"
 #include "core/gpu_compositing.h"
@@ -105,7 +106,9 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
   save_downloads(web_context.get());
 
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
-  CommandBridge bridge(content.get(), context->page);
+  LocalService local_service;
+  std::string service_problem;
+  const LocalService::Start service_start = local_service.start_if_needed(context->page.api_url, service_problem);
 
   GObjectPtr<WebKitSettings> settings = adopt(webkit_settings_new());
   webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
@@ -115,7 +118,6 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
                                             "user-content-manager", content.get(), "settings", settings.get(),
                                             "is-controlled-by-automation", context->automation, nullptr));
-  bridge.attach(view);
   if (context->automation) allow_automation(web_context.get(), view);
   if (std::getenv("KUDIRO_BENCH_FIRST_PAINT") != nullptr) report_first_paint(view);
 
@@ -132,7 +134,21 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
   // window.close() from the page, or WebDriver closing its window.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
-  webkit_web_view_load_uri(view, kStartUrl);
+  // The bridge carries the configuration, which names a service that could not
+  // start; so it is made once that is known, just before the application loads.
+  std::optional<CommandBridge> bridge;
+  auto open_application = [&](const std::string& problem) {
+    context->page.service_problem = problem;
+    bridge.emplace(content.get(), context->page);
+    bridge->attach(view);
+    webkit_web_view_load_uri(view, kStartUrl);
+  };
+  if (service_start == LocalService::Start::Started) {
+    webkit_web_view_load_html(view, kStartingPage, "about:blank");
+    local_service.when_listening(open_application);
+  } else {
+    open_application(service_problem);
+  }
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

@@ -78,8 +78,9 @@ PageConfig default_page_config() {
 
 std::string page_bootstrap_script(const PageConfig& config, const std::string& handler_name,
                                   const std::string& token) {
-  const nlohmann::json config_json = {
+  nlohmann::json config_json = {
       {"apiUrl", config.api_url}, {"siteUrl", config.site_url}, {"fontUrl", config.font_url}};
+  if (!config.service_problem.empty()) config_json["serviceProblem"] = config.service_problem;
   std::string script = kBootstrap;
   replace(script, "__CONFIG__", js_literal(config_json));
   replace(script, "__HANDLER__", js_literal(handler_name));

@@ -9,6 +9,8 @@ struct PageConfig {
   std::string api_url;
   std::string site_url;
   std::string font_url;
+  // Set when the window could not start its own service: the sign-in screen says so.
+  std::string service_problem;
 };
 
 // The configuration from KUDIRO_API_URL, KUDIRO_SITE_URL and KUDIRO_FONT_URL

@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { LogIn } from 'lucide-react';
 import { useSessionStore } from '../session/SessionStore';
+import { serviceProblemSentence } from '../config';
 import { AuthCard, BusyLabel, ErrorBox } from './AuthCard';
 import { PasswordInput } from './PasswordInput';
 import type { Navigate } from './authView';
@@ -32,7 +33,7 @@ export function SignInScreen({ navigate }: { navigate: Navigate }) {
   return (
     <AuthCard subtitle="Sign in to your POS business">
       <form className="auth-form" onSubmit={submit}>
-        <ErrorBox message={error} />
+        <ErrorBox message={error ?? serviceProblemSentence()} />
         <div className="field">
           <label htmlFor="signin-email">Email</label>
           <input
