@@ -75,11 +75,11 @@ describe('MutationQueue.run', () => {
     expect(result.pending && result.localId).toBe(entry.localId);
     expect(Date.parse(entry.createdAt)).not.toBeNaN();
     expect(entry).toMatchObject({ ...update('i1', 'Rice'), userId: CASHIER._id });
-    expect(entry.idempotencyKey).toBeUndefined();
+    expect(entry.idempotencyKey).toMatch(/^[0-9a-f-]{36}$/);
     expect(toasts()).toEqual(['error: Network error — check your connection and try again.', `info: ${QUEUED_INFO_MESSAGE}`]);
   });
 
-  it('a POST carries the same Idempotency-Key on its first try and on its replay', async () => {
+  it('a write carries the same Idempotency-Key on its first try and on its replay', async () => {
     signIn();
     let online = false;
     const { keys } = recordRequests(() => (online ? HttpResponse.json({ _id: 'srv-1' }) : HttpResponse.error()));

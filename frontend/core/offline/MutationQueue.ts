@@ -31,7 +31,7 @@ export interface QueuedMutation extends MutationDescriptor {
   createdAt: string;
   /** Who made it: only that user's session replays it. */
   userId?: string;
-  /** Sent with every try of a POST so the service never books it twice. */
+  /** Sent with every try of the write so the service never books it twice. */
   idempotencyKey?: string;
 }
 
@@ -84,8 +84,10 @@ function isOnline(): boolean {
  * refusal from the service is passed on unchanged.
  */
 async function run<T>(descriptor: MutationDescriptor, send: (options: SendOptions) => Promise<T>): Promise<RunResult<T>> {
-  const idempotencyKey = descriptor.method === 'POST' ? crypto.randomUUID() : undefined;
-  const headers: Record<string, string> = idempotencyKey ? { 'Idempotency-Key': idempotencyKey } : {};
+  // Every write may be replayed after an answer that was lost, not only creations: a
+  // repayment sent twice would count twice. The service honours the key where a repeat adds.
+  const idempotencyKey = crypto.randomUUID();
+  const headers: Record<string, string> = { 'Idempotency-Key': idempotencyKey };
   try {
     return { pending: false, data: await send({ headers, suppressToast: isBusyAnswer }) };
   } catch (failure) {

@@ -52,6 +52,17 @@ describe('dates', () => {
     expect(formatDate('not a date')).toBe('—');
   });
 
+  it.each(['America/New_York', 'Africa/Lagos', 'Pacific/Kiritimati'])('shows a bare day as that day in %s', (zone) => {
+    const before = process.env.TZ;
+    process.env.TZ = zone;
+    try {
+      expect(formatDate('2026-03-01')).toBe(new Date(2026, 2, 1).toLocaleDateString());
+      expect(formatDate('2026-03-01T23:30:00.000Z')).toBe(new Date('2026-03-01T23:30:00.000Z').toLocaleDateString());
+    } finally {
+      process.env.TZ = before;
+    }
+  });
+
   it('writes a local day with two-digit month and day', () => {
     expect(isoDay(new Date(2024, 1, 9))).toBe('2024-02-09');
   });

@@ -1,7 +1,13 @@
 const MISSING = '—';
 
+const BARE_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
+
 function toDate(value: string | number | Date | null | undefined): Date | null {
   if (value === null || value === undefined || value === '') return null;
+  // A bare day names a calendar day, not the instant of its UTC midnight, which
+  // west of Greenwich would show as the day before.
+  const day = typeof value === 'string' ? BARE_DAY.exec(value) : null;
+  if (day) return new Date(Number(day[1]), Number(day[2]) - 1, Number(day[3]));
   const date = value instanceof Date ? value : new Date(value);
   return Number.isNaN(date.getTime()) ? null : date;
 }

@@ -67,6 +67,7 @@ std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& maile
 
   seed_demo_stock(db, demo);
   seed_demo_sales(db, demo);
+  seed_demo_finance(db, demo);
   return demo;
 }
 

@@ -16,5 +16,7 @@ struct DemoBusiness {
 void seed_demo_stock(storage::Database& db, const DemoBusiness& demo);
 // Customers and sales of the demo business (app/seed_demo_sales.cpp).
 void seed_demo_sales(storage::Database& db, const DemoBusiness& demo);
+// Expenses and hand-recorded debtors of the demo business (app/seed_demo_finance.cpp).
+void seed_demo_finance(storage::Database& db, const DemoBusiness& demo);
 
 }  // namespace kudiro::app

@@ -1,5 +1,5 @@
 // Documents the client keeps in its local collections and replays here (invoices, estimates),
-// and the lists its sync pulls that later areas fill (expenses, alerts).
+// and the lists its sync pulls that later areas fill (alerts; expenses have their own routes).
 #include "domain/clock.hpp"
 #include "http/audit.hpp"
 #include "http/paging.hpp"
@@ -139,10 +139,6 @@ void register_collections_routes(Router& r) {
   register_documents(r, {"invoices", "view_invoices", "manage_invoices", "invoice"});
   register_documents(r, {"estimates", "view_estimates", "manage_estimates", "estimate"});
 
-  r.get("/expenses", Access::Signed, [](Request& req) {
-    require_permission(req.auth(), "view_expenses");
-    return Reply::ok(list_json(req, "expenses"));
-  });
   r.get("/alerts", Access::Signed, [](Request& req) { return Reply::ok(list_json(req, "alerts")); });
 }
 

@@ -13,6 +13,7 @@ void register_upload_routes(http::Router&);
 void register_collections_routes(http::Router&);
 void register_customers_routes(http::Router&), register_sales_routes(http::Router&), register_analytics_routes(http::Router&), register_debts_routes(http::Router&);
 void register_inventory_routes(http::Router&);
+void register_expenses_routes(http::Router&);
 
 void register_all_routes(http::Router& router) {
   for (auto group : {
@@ -26,6 +27,7 @@ void register_all_routes(http::Router& router) {
            register_collections_routes,
            register_customers_routes, register_sales_routes, register_analytics_routes, register_debts_routes,
            register_inventory_routes,
+           register_expenses_routes,
        })
     group(router);
 }

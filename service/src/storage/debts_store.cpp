@@ -95,6 +95,19 @@ std::optional<DebtRow> find_debt(Database& db, const std::string& business_id, c
   return read_debt(q);
 }
 
+void save_debt_figures(Database& db, const DebtRow& d, std::int64_t now_ms) {
+  db.prepare(
+        "UPDATE debts SET amount = ?3, paid_amount = ?4, remaining_amount = ?5, status = ?6, updated_at = ?7"
+        " WHERE business_id = ?1 AND id = ?2")
+      .args(d.business_id, d.id, d.amount, d.paid_amount, d.remaining_amount, d.status, now_ms)
+      .run();
+}
+
+bool delete_debt(Database& db, const std::string& business_id, const std::string& id) {
+  db.prepare("DELETE FROM debts WHERE business_id = ?1 AND id = ?2").args(business_id, id).run();
+  return db.changes() > 0;
+}
+
 void delete_debts_of_sale(Database& db, const std::string& business_id, const std::string& sale_id) {
   db.prepare("DELETE FROM debts WHERE business_id = ?1 AND sale_id = ?2").args(business_id, sale_id).run();
 }

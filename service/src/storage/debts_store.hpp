@@ -48,6 +48,10 @@ struct DebtPage {
 };
 DebtPage list_debts(Database& db, const std::string& business_id, const DebtQuery& query);
 std::optional<DebtRow> find_debt(Database& db, const std::string& business_id, const std::string& id);
+// The running figures after a repayment or an addition; the entry itself goes to debt_entries.
+void save_debt_figures(Database& db, const DebtRow& debt, std::int64_t now_ms);
+// False when the business has no such debt (its entries go with it).
+bool delete_debt(Database& db, const std::string& business_id, const std::string& id);
 void delete_debts_of_sale(Database& db, const std::string& business_id, const std::string& sale_id);
 
 }  // namespace kudiro::storage

@@ -1,7 +1,7 @@
 #pragma once
 // Schema versions live in code. Each module owns a range and its own SQL file:
 //   core 1–99 (schema_core.cpp), inventory/stock 100–199 (schema_stock.cpp),
-//   customers/sales 200–299 (schema_sales.cpp). A version, once released, is never edited:
+//   customers/sales 200–299 (schema_sales.cpp), finance 300–349 (schema_finance.cpp). A version, once released, is never edited:
 //   a change is a new version.
 #include <vector>
 
@@ -16,5 +16,6 @@ struct Migration {
 std::vector<Migration> core_migrations();
 std::vector<Migration> stock_migrations();
 std::vector<Migration> sales_migrations();
+std::vector<Migration> finance_migrations();
 
 }  // namespace kudiro::storage

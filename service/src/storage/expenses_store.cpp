@@ -1,0 +1,176 @@
+#include "storage/expenses_store.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "domain/ids.hpp"
+#include "domain/sale_totals.hpp"
+#include "storage/like_pattern.hpp"
+
+namespace kudiro::storage {
+
+namespace {
+
+constexpr const char* kExpenseSelect =
+    "SELECT e.id, e.business_id, e.branch_id, e.title, e.category, e.description, e.expense_date, e.amount,"
+    " b.branch_name, e.created_by, e.created_by_name, e.created_at, e.updated_at"
+    " FROM expenses e LEFT JOIN branches b ON b.id = e.branch_id";
+
+ExpenseRow read_expense(const Stmt& q) {
+  ExpenseRow e;
+  e.id = q.text(0);
+  e.business_id = q.text(1);
+  e.fields.branch_id = q.text(2);
+  e.fields.title = q.text(3);
+  e.fields.category = q.text(4);
+  e.fields.description = q.text(5);
+  e.fields.expense_date = q.text(6);
+  e.fields.amount = q.f64(7);
+  e.branch_name = q.opt_text(8);
+  e.created_by = q.opt_text(9);
+  e.created_by_name = q.text(10);
+  e.created_at_ms = q.i64(11);
+  e.updated_at_ms = q.i64(12);
+  return e;
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// Lower-cased on both sides so the search means the same on engines whose LIKE minds case.
+std::string search_text_of(const ExpenseFields& f) { return lowered(f.title + "\n" + f.description); }
+
+// Adds (direction 1) or takes back (-1) one expense from its day's running total.
+void apply_to_daily_totals(Database& db, const std::string& business_id, const ExpenseFields& f, int direction) {
+  db.prepare(
+        "INSERT INTO expenses_daily (business_id, business_date, branch_id, category, expense_count, amount)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
+        " ON CONFLICT (business_id, business_date, branch_id, category) DO UPDATE SET"
+        " expense_count = expenses_daily.expense_count + excluded.expense_count,"
+        " amount = expenses_daily.amount + excluded.amount")
+      .args(business_id, f.expense_date, f.branch_id, f.category, static_cast<std::int64_t>(direction),
+            direction * f.amount)
+      .run();
+  if (direction < 0) {
+    // An emptied day leaves no row behind (nor the rounding dust of its sums).
+    db.prepare(
+          "DELETE FROM expenses_daily WHERE business_id = ?1 AND business_date = ?2 AND branch_id = ?3"
+          " AND category = ?4 AND expense_count <= 0")
+        .args(business_id, f.expense_date, f.branch_id, f.category)
+        .run();
+  }
+}
+
+// Each filter is either a real condition (so its index can serve) or a constant
+// test of an empty parameter, keeping the parameter numbers the same.
+std::string expense_where(const ExpenseQuery& q) {
+  std::string where = " WHERE e.business_id = ?1";
+  where += q.category.empty() ? " AND ?2 = ''" : " AND e.category = ?2";
+  where += q.branch_id.empty() ? " AND ?3 = ''" : " AND e.branch_id = ?3";
+  where += q.search.empty() ? " AND ?4 = ''" : " AND e.search_text LIKE ?4 ESCAPE '\\'";
+  return where;
+}
+
+}  // namespace
+
+ExpenseRow insert_expense(Database& db, const std::string& business_id, const ExpenseFields& fields,
+                          const std::optional<std::string>& created_by, const std::string& created_by_name,
+                          std::int64_t now_ms) {
+  ExpenseRow e;
+  e.id = domain::new_id();
+  e.business_id = business_id;
+  e.fields = fields;
+  e.fields.amount = domain::round_money(fields.amount);
+  e.created_by = created_by;
+  e.created_by_name = created_by_name;
+  e.created_at_ms = e.updated_at_ms = now_ms;
+  db.prepare(
+        "INSERT INTO expenses (id, business_id, branch_id, title, amount, category, description, expense_date,"
+        " created_by, created_by_name, search_text, created_at, updated_at)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)")
+      .args(e.id, business_id, e.fields.branch_id, e.fields.title, e.fields.amount, e.fields.category,
+            e.fields.description, e.fields.expense_date, created_by, created_by_name, search_text_of(e.fields), now_ms)
+      .run();
+  apply_to_daily_totals(db, business_id, e.fields, 1);
+  return e;
+}
+
+std::optional<ExpenseRow> find_expense(Database& db, const std::string& business_id, const std::string& id) {
+  auto q = db.prepare(std::string(kExpenseSelect) + " WHERE e.business_id = ?1 AND e.id = ?2");
+  q.args(business_id, id);
+  if (!q.step()) return std::nullopt;
+  return read_expense(q);
+}
+
+bool update_expense(Database& db, const std::string& business_id, const std::string& id, const ExpenseFields& fields,
+                    std::int64_t now_ms) {
+  auto before = find_expense(db, business_id, id);
+  if (!before) return false;
+  ExpenseFields after = fields;
+  after.amount = domain::round_money(fields.amount);
+  db.prepare(
+        "UPDATE expenses SET branch_id = ?3, title = ?4, amount = ?5, category = ?6, description = ?7,"
+        " expense_date = ?8, search_text = ?9, updated_at = ?10 WHERE business_id = ?1 AND id = ?2")
+      .args(business_id, id, after.branch_id, after.title, after.amount, after.category, after.description,
+            after.expense_date, search_text_of(after), now_ms)
+      .run();
+  apply_to_daily_totals(db, business_id, before->fields, -1);
+  apply_to_daily_totals(db, business_id, after, 1);
+  return true;
+}
+
+bool delete_expense(Database& db, const std::string& business_id, const std::string& id) {
+  auto before = find_expense(db, business_id, id);
+  if (!before) return false;
+  db.prepare("DELETE FROM expenses WHERE business_id = ?1 AND id = ?2").args(business_id, id).run();
+  apply_to_daily_totals(db, business_id, before->fields, -1);
+  return true;
+}
+
+ExpensePage list_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query) {
+  const std::string where = expense_where(query);
+  const std::string pattern = query.search.empty() ? std::string() : contains_pattern(lowered(query.search));
+  ExpensePage page;
+  {
+    auto q = db.prepare("SELECT COUNT(*) FROM expenses e" + where);
+    q.args(business_id, query.category, query.branch_id, pattern);
+    if (q.step()) page.total = q.i64(0);
+  }
+  auto q = db.prepare(kExpenseSelect + where +
+                      " ORDER BY e.expense_date DESC, e.created_at DESC, e.id DESC LIMIT ?5 OFFSET ?6");
+  q.args(business_id, query.category, query.branch_id, pattern, query.limit,
+         static_cast<std::int64_t>(query.page - 1) * query.limit);
+  while (q.step()) page.rows.push_back(read_expense(q));
+  return page;
+}
+
+std::vector<ExpenseDayTotal> expense_totals_by_day(Database& db, const std::string& business_id,
+                                                   const std::string& first_day, const std::string& last_day,
+                                                   const std::optional<std::string>& branch_id) {
+  auto q = db.prepare(
+      "SELECT business_date, SUM(amount), SUM(expense_count) FROM expenses_daily"
+      " WHERE business_id = ?1 AND business_date >= ?2 AND business_date <= ?3 AND (?4 IS NULL OR branch_id = ?4)"
+      " GROUP BY business_date ORDER BY business_date");
+  q.args(business_id, first_day, last_day, branch_id);
+  std::vector<ExpenseDayTotal> out;
+  while (q.step()) out.push_back({q.text(0), domain::round_money(q.f64(1)), q.i64(2)});
+  return out;
+}
+
+std::vector<ExpenseCategoryTotal> expense_totals_by_category(Database& db, const std::string& business_id,
+                                                             const std::string& first_day,
+                                                             const std::string& last_day,
+                                                             const std::optional<std::string>& branch_id) {
+  auto q = db.prepare(
+      "SELECT category, SUM(amount) AS total, SUM(expense_count) FROM expenses_daily"
+      " WHERE business_id = ?1 AND business_date >= ?2 AND business_date <= ?3 AND (?4 IS NULL OR branch_id = ?4)"
+      " GROUP BY category ORDER BY total DESC, category");
+  q.args(business_id, first_day, last_day, branch_id);
+  std::vector<ExpenseCategoryTotal> out;
+  while (q.step()) out.push_back({q.text(0), domain::round_money(q.f64(1)), q.i64(2)});
+  return out;
+}
+
+}  // namespace kudiro::storage
