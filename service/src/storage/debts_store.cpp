@@ -69,19 +69,32 @@ DebtRow insert_debt(Database& db, const NewDebt& in) {
   return d;
 }
 
+namespace {
+
+// Each filter is either a real condition (so an index can serve it) or a constant
+// test of an empty parameter, keeping the parameter numbers the same.
+std::string debt_where(const DebtQuery& q) {
+  std::string where = " WHERE business_id = ?1";
+  where += q.type.empty() ? " AND ?2 = ''" : " AND type = ?2";
+  where += q.status.empty() ? " AND ?3 = ''" : " AND status = ?3";
+  where += q.search.empty() ? " AND ?4 = '' AND ?5 = ''"
+                            : " AND ?4 <> '' AND (party_name LIKE ?5 ESCAPE '\\' OR party_phone LIKE ?5 ESCAPE '\\')";
+  where += q.sale_id.empty() ? " AND ?6 = ''" : " AND sale_id = ?6";
+  return where;
+}
+
+}  // namespace
+
 DebtPage list_debts(Database& db, const std::string& business_id, const DebtQuery& query) {
-  static const std::string where =
-      " WHERE business_id = ?1 AND (?2 = '' OR type = ?2) AND (?3 = '' OR status = ?3)"
-      " AND (?4 = '' OR party_name LIKE ?5 ESCAPE '\\' OR party_phone LIKE ?5 ESCAPE '\\')"
-      " AND (?6 = '' OR sale_id = ?6)";
-  std::string pattern = contains_pattern(query.search);
+  const std::string where = debt_where(query);
+  std::string pattern = query.search.empty() ? std::string() : contains_pattern(query.search);
   DebtPage page;
   {
     auto q = db.prepare("SELECT COUNT(*) FROM debts" + where);
     q.args(business_id, query.type, query.status, query.search, pattern, query.sale_id);
     if (q.step()) page.total = q.i64(0);
   }
-  auto q = db.prepare(kDebtColumns + where + " ORDER BY created_at DESC, id LIMIT ?7 OFFSET ?8");
+  auto q = db.prepare(kDebtColumns + where + " ORDER BY created_at DESC, id DESC LIMIT ?7 OFFSET ?8");
   q.args(business_id, query.type, query.status, query.search, pattern, query.sale_id, query.limit,
          static_cast<std::int64_t>(query.page - 1) * query.limit);
   while (q.step()) page.rows.push_back(read_debt(q));

@@ -52,6 +52,19 @@ CREATE TABLE debt_entries (
 );
 CREATE INDEX debt_entries_by_debt ON debt_entries (debt_id, created_at);
 )SQL"},
+      // Lists end their order with the id so two records of one instant keep their places; the
+      // indexes carry it too, or every page would sort all of a business's rows.
+      {301, "expense and debt list indexes ending with the id", R"SQL(
+DROP INDEX expenses_by_date;
+DROP INDEX expenses_by_category;
+DROP INDEX expenses_by_branch;
+CREATE INDEX expenses_by_date ON expenses (business_id, expense_date, created_at, id);
+CREATE INDEX expenses_by_category ON expenses (business_id, category, expense_date, created_at, id);
+CREATE INDEX expenses_by_branch ON expenses (business_id, branch_id, expense_date, created_at, id);
+CREATE INDEX debts_by_time ON debts (business_id, created_at, id);
+CREATE INDEX debts_by_type_time ON debts (business_id, type, created_at, id);
+CREATE INDEX debts_by_status_time ON debts (business_id, type, status, created_at, id);
+)SQL"},
   };
 }
 
