@@ -4,6 +4,8 @@ const LABELS: Record<string, string> = {
   family_wallet: 'Family Wallet',
   partial: 'Partial',
   debt: 'Debt',
+  transfer: 'Bank Transfer',
+  card: 'POS Card',
 };
 
 /** The display label of a sale's payment method; unknown values are shown as they came. */

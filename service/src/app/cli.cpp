@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "  kudiro-service serve [--listen HOST:PORT] [--data DIR] [--allow-origin ORIGIN ...]\n"
     "                       [--access-token-ttl SECONDS] [--threads N]\n"
     "  kudiro-service seed-demo [--data DIR] [--owner-password P] [--cashier-password P] [--clerk-password P]\n"
+    "                       [--tailor-password P] [--stitcher-password P]\n"
     "  kudiro-service create-business --name NAME --type POS|CORPORATE|FASHION --owner-email EMAIL\n"
     "                       --owner-password P [--owner-name NAME] [--email E] [--phone P] [--address A] [--data DIR]\n"
     "Environment: KUDIRO_SERVICE_DATA, KUDIRO_ACCESS_TOKEN_TTL, KUDIRO_ALLOW_ORIGIN.\n";
@@ -138,6 +139,14 @@ int seed(const Args& a) {
   std::cout << "Sign in as the owner:  " << kDemoOwnerEmail << " / " << passwords.owner << "\n"
             << "  cashier (sales only): " << kDemoCashierEmail << " / " << passwords.cashier << "\n"
             << "  clerk (no rights):    " << kDemoClerkEmail << " / " << passwords.clerk << std::endl;
+  DemoTailorPasswords tailors;
+  tailors.tailor = a.get("tailor-password", tailors.tailor);
+  tailors.stitcher = a.get("stitcher-password", tailors.stitcher);
+  if (seed_demo_tailors(*db, mailer, tailors))
+    std::cout << "Seeded the demo tailoring house \"Kudiro Demo Tailors\".\n";
+  std::cout << "Tailoring house owner: " << kDemoTailorEmail << " / " << tailors.tailor << "\n"
+            << "  stitcher (till, stock, orders, clients): " << kDemoStitcherEmail << " / " << tailors.stitcher
+            << std::endl;
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // seed_demo.cpp, then each area adds its own records through its hook below.
 #include <string>
 
+#include "mail/mailer.hpp"
 #include "storage/database.hpp"
 
 namespace kudiro::app {
@@ -18,5 +19,15 @@ void seed_demo_stock(storage::Database& db, const DemoBusiness& demo);
 void seed_demo_sales(storage::Database& db, const DemoBusiness& demo);
 // Expenses and hand-recorded debtors of the demo business (app/seed_demo_finance.cpp).
 void seed_demo_finance(storage::Database& db, const DemoBusiness& demo);
+
+// The demo tailoring house "Kudiro Demo Tailors" (app/seed_demo_tailors.cpp), its own
+// business beside the store, seeded into data seeded before it too; false when it is there.
+inline constexpr const char* kDemoTailorEmail = "tailor@demo.kudiro.test";
+inline constexpr const char* kDemoStitcherEmail = "stitcher@demo.kudiro.test";
+struct DemoTailorPasswords {
+  std::string tailor = "demo-tailor-1";
+  std::string stitcher = "demo-stitcher-1";
+};
+bool seed_demo_tailors(storage::Database& db, mail::Mailer& mailer, const DemoTailorPasswords& passwords);
 
 }  // namespace kudiro::app

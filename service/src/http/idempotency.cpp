@@ -89,9 +89,11 @@ Reply idempotent_post(Request& req, const Handler& handler) {
   if (auto seen = storage::find_remembered_reply(req.db, business_id, key, now - storage::kIdempotencyWindowMs)) {
     if (seen->request_hash != fingerprint)
       throw ApiError(422, "This Idempotency-Key was already used for a different request.");
+    // The first answer's text as it was sent, so members keep their order.
     Reply first;
     first.status = seen->status;
-    first.body = nlohmann::json::parse(seen->body, nullptr, false);
+    first.bytes = seen->body;
+    first.content_type = "application/json";
     first.headers["Idempotent-Replayed"] = "true";
     return first;
   }
@@ -102,8 +104,11 @@ Reply idempotent_post(Request& req, const Handler& handler) {
   Reply reply = handler(req);
   // Only a successful JSON answer is remembered: a refused request changed
   // nothing and may be corrected and sent again under the same key.
-  if (reply.status >= 200 && reply.status < 300 && reply.content_type.empty())
-    storage::remember_reply(req.db, business_id, key, {fingerprint, reply.status, reply.body.dump()}, now);
+  // A JSON answer written out as text by its route (to keep the order of its members) counts too.
+  bool json_text = reply.content_type == "application/json";
+  if (reply.status >= 200 && reply.status < 300 && (reply.content_type.empty() || json_text))
+    storage::remember_reply(req.db, business_id, key,
+                            {fingerprint, reply.status, json_text ? reply.bytes : reply.body.dump()}, now);
   transaction.commit();
   return reply;
 }

@@ -14,6 +14,7 @@ void register_collections_routes(http::Router&);
 void register_customers_routes(http::Router&), register_sales_routes(http::Router&), register_analytics_routes(http::Router&), register_debts_routes(http::Router&);
 void register_inventory_routes(http::Router&);
 void register_expenses_routes(http::Router&);
+void register_fashion_routes(http::Router&);
 
 void register_all_routes(http::Router& router) {
   for (auto group : {
@@ -28,6 +29,7 @@ void register_all_routes(http::Router& router) {
            register_customers_routes, register_sales_routes, register_analytics_routes, register_debts_routes,
            register_inventory_routes,
            register_expenses_routes,
+           register_fashion_routes,
        })
     group(router);
 }

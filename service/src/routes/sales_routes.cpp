@@ -13,6 +13,7 @@
 #include "http/paging.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "routes/sale_branch.hpp"
 #include "routes/sales_access.hpp"
 #include "routes/sales_json.hpp"
 #include "routes/sales_period.hpp"
@@ -65,19 +66,6 @@ std::vector<domain::SaleLine> read_lines(const json& body, std::vector<std::stri
     lines.push_back(std::move(line));
   }
   return lines;
-}
-
-storage::BranchRow branch_for_sale(Request& req, const std::optional<std::string>& asked) {
-  const auto& ctx = req.auth();
-  std::optional<std::string> id = asked && !asked->empty() ? asked : ctx.branch_id;
-  if (id) {
-    auto branch = domain::is_id(*id) ? storage::find_branch(req.db, ctx.business_id, *id) : std::nullopt;
-    if (!branch) throw ApiError::invalid({"branchId does not name a branch of this business"});
-    return *branch;
-  }
-  auto all = storage::list_branches(req.db, ctx.business_id);
-  if (all.empty()) throw ApiError::invalid({"branchId is required: the business has no branch"});
-  return all.front();
 }
 
 bool is_walk_in(const std::string& name) { return name.empty() || name == kWalkIn; }

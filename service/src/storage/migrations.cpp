@@ -9,7 +9,8 @@ namespace kudiro::storage {
 
 std::vector<Migration> all_migrations() {
   std::vector<Migration> all;
-  for (auto module : {core_migrations, stock_migrations, sales_migrations, finance_migrations}) {
+  for (auto module : {core_migrations, stock_migrations, sales_migrations, finance_migrations,
+                      fashion_migrations}) {
     auto list = module();
     all.insert(all.end(), list.begin(), list.end());
   }

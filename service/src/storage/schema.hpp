@@ -17,5 +17,6 @@ std::vector<Migration> core_migrations();
 std::vector<Migration> stock_migrations();
 std::vector<Migration> sales_migrations();
 std::vector<Migration> finance_migrations();
+std::vector<Migration> fashion_migrations();  // tailoring 400–499 (schema_fashion.cpp)
 
 }  // namespace kudiro::storage

@@ -1,0 +1,91 @@
+import { http, HttpResponse } from 'msw';
+import { render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useMutationQueue } from '../core/offline/MutationQueue';
+import { ReadCache } from '../core/offline/ReadCache';
+import { ORDERS_OFFLINE_TEXT, OrdersBoardScreen } from './OrdersBoardScreen';
+import type { FashionOrder } from './fashionTypes';
+import { api, server, signInTailor } from './testFixtures';
+
+const orders: FashionOrder[] = [
+  { _id: 'o1', orderNumber: 7, customerId: { _id: 'c1', name: 'Aisha Lawal', phone: '0803' }, status: 'cutting', totalAmount: 45000 },
+  { _id: 'o2', orderNumber: 8, customerId: 'c-bare', status: 'cutting', totalAmount: 12000 },
+  { _id: 'o3', orderNumber: 9, customerName: 'Walk-in Client', status: 'cutting', totalAmount: 8000 },
+];
+
+function serveOrders() {
+  const statuses: (string | null)[] = [];
+  server.use(
+    http.get(api('/fashion/orders'), ({ request }) => {
+      statuses.push(new URL(request.url).searchParams.get('status'));
+      return HttpResponse.json({ data: orders });
+    }),
+  );
+  return statuses;
+}
+
+beforeEach(() => {
+  signInTailor();
+  vi.spyOn(window, 'alert').mockImplementation(() => {});
+});
+afterEach(() => vi.restoreAllMocks());
+
+describe('orders board', () => {
+  it('asks with an empty status for all orders and with the stage key for a filter, and names each client', async () => {
+    const statuses = serveOrders();
+    const user = userEvent.setup();
+    render(<OrdersBoardScreen />);
+    expect(await screen.findByText('Order #7')).toBeInTheDocument();
+    expect(screen.getByText('Customer: Aisha Lawal')).toBeInTheDocument();
+    expect(screen.getByText('Customer: Guest')).toBeInTheDocument();
+    expect(screen.getByText('Customer: Walk-in Client')).toBeInTheDocument();
+    expect(screen.getByText('₦45,000')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Cutting' }));
+    await waitFor(() => expect(statuses).toEqual(['', 'cutting']));
+  });
+
+  it.each([
+    { name: 'sent', answer: () => HttpResponse.json({ data: { _id: 'o1', status: 'sewing' } }), queued: 0 },
+    { name: 'queued without a network', answer: () => HttpResponse.error(), queued: 1 },
+  ])('a stage change $name shows at once and the order stays listed', async ({ answer, queued }) => {
+    serveOrders();
+    let body: unknown;
+    server.use(
+      http.patch(api('/fashion/orders/o1/status'), async ({ request }) => {
+        body = await request.json();
+        return answer();
+      }),
+    );
+    const user = userEvent.setup();
+    render(<OrdersBoardScreen />);
+    await user.selectOptions(await screen.findByLabelText('Stage of order 7'), 'sewing');
+    await waitFor(() => expect(screen.getByLabelText('Stage of order 7')).toHaveValue('sewing'));
+    expect(body).toEqual({ status: 'sewing' });
+    expect(screen.getAllByTestId('order-card')).toHaveLength(3);
+    const mutations = useMutationQueue.getState().mutations;
+    expect(mutations).toHaveLength(queued);
+    if (queued) expect(mutations[0]).toMatchObject({ operation: 'update_order_status', method: 'PATCH', path: '/fashion/orders/o1/status', displaySnapshot: { orderId: 'o1', status: 'sewing' } });
+  });
+
+  it('alerts a refused stage change and leaves the list unchanged', async () => {
+    serveOrders();
+    server.use(http.patch(api('/fashion/orders/o1/status'), () => HttpResponse.json({ message: 'nope' }, { status: 400 })));
+    const user = userEvent.setup();
+    render(<OrdersBoardScreen />);
+    await user.selectOptions(await screen.findByLabelText('Stage of order 7'), 'delivered');
+    await waitFor(() => expect(window.alert).toHaveBeenCalledWith('Failed to update status: Request failed with status code 400'));
+    expect(screen.getByLabelText('Stage of order 7')).toHaveValue('cutting');
+  });
+
+  it('offline shows the cached list with the banner; with no cache, the empty text and no banner', async () => {
+    server.use(http.get(api('/fashion/orders'), () => HttpResponse.error()));
+    const first = render(<OrdersBoardScreen />);
+    expect(await screen.findByText('No tailoring orders found')).toBeInTheDocument();
+    expect(screen.queryByText(ORDERS_OFFLINE_TEXT)).not.toBeInTheDocument();
+    first.unmount();
+    ReadCache.put('fashion_orders', { data: [orders[0]] });
+    render(<OrdersBoardScreen />);
+    expect(await screen.findByText(ORDERS_OFFLINE_TEXT)).toBeInTheDocument();
+    expect(screen.getByText('Order #7')).toBeInTheDocument();
+  });
+});

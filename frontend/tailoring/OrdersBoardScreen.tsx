@@ -1,0 +1,122 @@
+import { useState } from 'react';
+import { Scissors } from 'lucide-react';
+import { MutationQueue } from '../core/offline/MutationQueue';
+import { formatNaira } from '../core/widgets/formatNaira';
+import { statusFailedText } from './fashionAlerts';
+import { FashionOfflineBanner } from './FashionOfflineBanner';
+import { orderClientName, OrderStages, recordId, type FashionOrder } from './fashionTypes';
+import { useFashionList } from './loadFashionList';
+import { fashionOrderStatusPath, TailoringApi } from './TailoringApi';
+import './tailoring.css';
+
+export const ORDERS_OFFLINE_TEXT =
+  'Offline — showing cached tailoring orders. Status changes will sync automatically when back online.';
+
+const FILTERS = [{ key: '', label: 'All Orders' }, ...OrderStages];
+
+/** The cached copy keeps only what a card draws, so thousands of orders fit the cache. */
+export function boardCopy(order: FashionOrder): FashionOrder {
+  const client = order.customerId;
+  const name = client && typeof client === 'object' ? client.name : undefined;
+  return {
+    _id: recordId(order),
+    orderNumber: order.orderNumber,
+    ...(name ? { customerId: { name } } : {}),
+    ...(order.customerName ? { customerName: order.customerName } : {}),
+    status: order.status,
+    totalAmount: order.totalAmount,
+  };
+}
+
+function OrderCard({ order, onStage }: { order: FashionOrder; onStage: (order: FashionOrder, stage: string) => void }) {
+  return (
+    <li className="fashion-order" data-testid="order-card">
+      <span className="fashion-order-badge" aria-hidden="true">
+        <Scissors size={18} color="#0284c7" />
+      </span>
+      <div className="fashion-order-who">
+        <strong>Order #{order.orderNumber}</strong>
+        <span>Customer: {orderClientName(order)}</span>
+      </div>
+      <div className="fashion-order-side">
+        <select
+          className="select"
+          aria-label={`Stage of order ${order.orderNumber}`}
+          value={order.status}
+          onChange={(event) => onStage(order, event.target.value)}
+        >
+          {OrderStages.map((stage) => (
+            <option key={stage.key} value={stage.key}>
+              {stage.label}
+            </option>
+          ))}
+        </select>
+        <strong className="fashion-order-amount">{formatNaira(order.totalAmount)}</strong>
+      </div>
+    </li>
+  );
+}
+
+/** Tailoring orders by stage; a stage change is shown at once, sent or queued. */
+export function OrdersBoardScreen() {
+  const [filter, setFilter] = useState('');
+  const orders = useFashionList<FashionOrder>(
+    'fashion_orders',
+    filter,
+    () => TailoringApi.getOrders({ status: filter }),
+    boardCopy,
+  );
+
+  async function changeStage(order: FashionOrder, status: string) {
+    const id = recordId(order);
+    try {
+      await MutationQueue.run(
+        {
+          feature: 'fashion',
+          operation: 'update_order_status',
+          method: 'PATCH',
+          path: fashionOrderStatusPath(id),
+          payload: { status },
+          entityId: id,
+          displaySnapshot: { orderId: id, status },
+        },
+        (options) => TailoringApi.updateOrderStatus(id, status, options),
+      );
+      // Not reloaded: an order moved out of the filtered stage stays in view until the next load.
+      orders.setList((list) => list.map((shown) => (recordId(shown) === id ? { ...shown, status } : shown)));
+    } catch (failure) {
+      window.alert(statusFailedText(failure));
+    }
+  }
+
+  return (
+    <div className="page fashion-page">
+      <FashionOfflineBanner show={orders.offline} text={ORDERS_OFFLINE_TEXT} />
+      <h1 className="page-title">Tailoring Orders Pipeline</h1>
+      <div className="fashion-chips fashion-chips-scroll" role="group" aria-label="Stages">
+        {FILTERS.map((entry) => (
+          <button
+            key={entry.key || 'all'}
+            type="button"
+            className={`fashion-chip${filter === entry.key ? ' fashion-chip-on' : ''}`}
+            aria-pressed={filter === entry.key}
+            onClick={() => setFilter(entry.key)}
+          >
+            {entry.label}
+          </button>
+        ))}
+      </div>
+      {orders.loading ? (
+        <div className="fashion-note">Loading orders...</div>
+      ) : orders.list.length === 0 ? (
+        <div className="fashion-note fashion-centred">No tailoring orders found</div>
+      ) : (
+        <ul className="fashion-orders">
+          {orders.list.map((order) => (
+            <OrderCard key={recordId(order)} order={order} onStage={changeStage} />
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,78 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { listOf } from '../core/api/envelope';
+import { ReadCache } from '../core/offline/ReadCache';
+import { describeFailure } from './fashionAlerts';
+
+/** What a load decided: a list to show (offline when it came from the cache), or nothing new. */
+export type FashionListOutcome<T> = { list: T[]; offline: boolean } | null;
+
+/**
+ * The load rule of every tailoring list: the service's answer, kept under the
+ * screen's one cache key; on any failure the list last kept there, marked
+ * offline; with nothing kept, null (the screen keeps what it shows). `keep`
+ * trims what is cached to what the screen draws, so long lists fit the cache.
+ */
+export async function loadFashionList<T>(
+  cacheKey: string,
+  call: () => Promise<unknown>,
+  keep: (record: T) => unknown = (record) => record,
+): Promise<FashionListOutcome<T>> {
+  try {
+    const list = listOf<T>(await call());
+    ReadCache.put(cacheKey, { data: list.map(keep) });
+    return { list, offline: false };
+  } catch (failure) {
+    console.warn(`[Tailoring] ${cacheKey} could not be loaded; trying the cached copy:`, describeFailure(failure));
+    const cached = ReadCache.get<unknown>(cacheKey);
+    if (!cached) return null;
+    return { list: listOf<T>(cached.data), offline: true };
+  }
+}
+
+export interface FashionList<T> {
+  list: T[];
+  setList: (update: (list: T[]) => T[]) => void;
+  loading: boolean;
+  offline: boolean;
+  reload: () => void;
+}
+
+/**
+ * Loads at once whenever `query` changes (its JSON text is compared). Lists load
+ * per keystroke, so only the latest query's answer is shown: an earlier
+ * answer arriving late is dropped.
+ */
+export function useFashionList<T>(
+  cacheKey: string,
+  query: unknown,
+  call: () => Promise<unknown>,
+  keep?: (record: T) => unknown,
+): FashionList<T> {
+  const [list, setListState] = useState<T[]>([]);
+  const [loading, setLoading] = useState(false);
+  const [offline, setOffline] = useState(false);
+  const [reloads, setReloads] = useState(0);
+  const latest = useRef(0);
+  const callRef = useRef(call);
+  callRef.current = call;
+  const keepRef = useRef(keep);
+  keepRef.current = keep;
+  const queryText = JSON.stringify(query ?? null);
+
+  useEffect(() => {
+    const ticket = ++latest.current;
+    setLoading(true);
+    void loadFashionList<T>(cacheKey, () => callRef.current(), keepRef.current).then((outcome) => {
+      if (ticket !== latest.current) return;
+      if (outcome) {
+        setListState(outcome.list);
+        setOffline(outcome.offline);
+      }
+      setLoading(false);
+    });
+  }, [cacheKey, queryText, reloads]);
+
+  const setList = useCallback((update: (list: T[]) => T[]) => setListState(update), []);
+  const reload = useCallback(() => setReloads((n) => n + 1), []);
+  return { list, setList, loading, offline, reload };
+}
