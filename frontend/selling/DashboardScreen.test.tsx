@@ -56,8 +56,8 @@ describe('dashboard', () => {
       categoryDistribution: [{ name: 'Food', value: 2 }],
     });
     render(<DashboardScreen tabId="dashboard" />);
-    expect(await screen.findByText(`₦${(1234567.5).toLocaleString()}`)).toBeInTheDocument();
-    expect(screen.getByText((1234).toLocaleString())).toBeInTheDocument();
+    expect(await screen.findByText('₦1,234,567.5')).toBeInTheDocument();
+    expect(screen.getByText('1,234')).toBeInTheDocument();
     const top = within(screen.getByRole('region', { name: 'Top Selling Items' }));
     expect(top.getByText('₦2,000')).toBeInTheDocument();
     expect(top.getByText('Unknown Item')).toBeInTheDocument();

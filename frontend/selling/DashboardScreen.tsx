@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { formatNumber } from '../core/widgets/formatNumber';
 import { payloadOf } from '../core/api/envelope';
 import { useSessionStore } from '../core/session/SessionStore';
 import { useCollectionsStore } from '../core/sync/CollectionsStore';
@@ -43,7 +44,6 @@ function readStats(body: unknown): DashboardStats {
   };
 }
 
-const plainNumber = (v: number) => (Number(v) || 0).toLocaleString();
 
 function StatCard({ label, value, icon }: { label: string; value: number; icon: string }) {
   const money = label.includes('Sales') || label.includes('Profit');
@@ -51,7 +51,7 @@ function StatCard({ label, value, icon }: { label: string; value: number; icon: 
   return (
     <div className="summary-card dash-stat">
       <IconByName name={icon} size={20} />
-      <div className="summary-value">{money ? formatNaira(value) : plainNumber(value)}</div>
+      <div className="summary-value">{money ? formatNaira(value) : formatNumber(value)}</div>
       <div className="summary-label">{label}</div>
       <div className={change >= 0 ? 'dash-up' : 'dash-down'}>
         {change >= 0 ? '↑' : '↓'} {Math.abs(change)}%
@@ -130,7 +130,7 @@ export function DashboardScreen(_props: PageProps) {
             labels={stats.categoryDistribution.map((c) => c.name || 'Other')}
             data={stats.categoryDistribution.map((c) => amountOrZero(c.value))}
             height={220}
-            formatValue={plainNumber}
+            formatValue={formatNumber}
           />
         </DashboardPanel>
       )}

@@ -1,4 +1,5 @@
 import readXlsxFile from 'read-excel-file/node';
+import { formatDateTime } from '../core/widgets/formatDate';
 import Papa from 'papaparse';
 import { SALES_EXPORT_COLUMNS, salesExportBlob, salesExportFileName, salesExportRows } from './salesExport';
 import type { Sale } from './saleTypes';
@@ -28,7 +29,7 @@ describe('sales export', () => {
   it('writes the eleven columns with their fall-backs', () => {
     const rows = salesExportRows(sales);
     expect(rows[0]).toEqual([
-      'INV-1', new Date('2026-03-05T10:00:00Z').toLocaleString(), 'Ada', '0801', 'Rice x2, Fanta x1.25',
+      'INV-1', formatDateTime('2026-03-05T10:00:00Z'), 'Ada', '0801', 'Rice x2, Fanta x1.25',
       25375, 100, 5000, 'Partial', 'Tolu', 'Ikeja',
     ]);
     expect(rows[1]).toEqual(['s2', '—', 'Walk-in', '', '', 0, 7, 0, 'Family Wallet', 'u-9', 'b-7']);

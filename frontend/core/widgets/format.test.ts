@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { formatNaira } from './formatNaira';
 import { paymentMethodLabel } from './paymentMethodLabel';
 import { saleStatusTone } from './SaleStatusBadge';
-import { formatDate, isoDay } from './formatDate';
+import { formatDate, formatDateTime, isoDay } from './formatDate';
 
 describe('formatNaira', () => {
   it.each([
@@ -56,11 +56,25 @@ describe('dates', () => {
     const before = process.env.TZ;
     process.env.TZ = zone;
     try {
-      expect(formatDate('2026-03-01')).toBe(new Date(2026, 2, 1).toLocaleDateString());
-      expect(formatDate('2026-03-01T23:30:00.000Z')).toBe(new Date('2026-03-01T23:30:00.000Z').toLocaleDateString());
+      expect(formatDate('2026-03-01')).toBe('01/03/2026');
+      // An instant is shown on the day it was where it is shown.
+      expect(formatDate('2026-03-01T23:30:00.000Z')).toBe(zone === 'America/New_York' ? '01/03/2026' : '02/03/2026');
     } finally {
       process.env.TZ = before;
     }
+  });
+
+  it.each([
+    ['2026-12-15', '15/12/2026'],
+    ['2026-01-02', '02/01/2026'],
+    [new Date(2026, 11, 15, 20, 40), '15/12/2026'],
+  ])('shows %s day first as %s, a bare day as that very day', (value, expected) => {
+    expect(formatDate(value)).toBe(expected);
+  });
+
+  it('shows a moment day first with a 24-hour time', () => {
+    expect(formatDateTime(new Date(2026, 11, 15, 20, 40))).toBe('15/12/2026, 20:40');
+    expect(formatDateTime(new Date(2026, 11, 15, 9, 5))).toBe('15/12/2026, 09:05');
   });
 
   it('writes a local day with two-digit month and day', () => {

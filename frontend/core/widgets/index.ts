@@ -8,4 +8,5 @@ export { SaleStatusBadge, saleStatusTone } from './SaleStatusBadge';
 export { Badge, type BadgeTone } from './Badge';
 export { paymentMethodLabel } from './paymentMethodLabel';
 export { formatNaira } from './formatNaira';
+export { formatNumber } from './formatNumber';
 export { formatDate, formatDateTime, isoDay } from './formatDate';

@@ -2,9 +2,10 @@ import { formatNaira } from '../../core/widgets/formatNaira';
 import { doughnutTooltip } from './DoughnutChart';
 import { doughnutShare, sumValues } from './doughnutShare';
 import { gaugeDashOffset } from './WellnessGauge';
+import { formatNumber } from '../../core/widgets/formatNumber';
 
 describe('doughnut shares', () => {
-  const plain = (v: number) => v.toLocaleString();
+  const plain = (v: number) => formatNumber(v);
 
   it.each([
     [[1, 1, 2], ['A: 1 (25%)', 'B: 1 (25%)', 'C: 2 (50%)']],
