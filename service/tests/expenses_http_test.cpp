@@ -66,6 +66,9 @@ TEST(ExpensesHttp, RecordedEditedAndDeletedWithTheirRunningTotals) {
   ASSERT_EQ(edited.status, 200) << edited.raw;
   EXPECT_EQ(edited.body["data"]["amount"], 9000);
   EXPECT_EQ(shop.get("/expenses/" + id).body["data"]["category"], "maintenance");
+  EXPECT_EQ(shop.get("/expenses?branchId=" + lekki).body["meta"]["total"], 2);
+  EXPECT_EQ(shop.get("/expenses?category=utility").body["meta"]["total"], 0);
+  EXPECT_EQ(shop.get("/expenses?category=maintenance&branchId=" + lekki).body["meta"]["total"], 1);
 
   auto db = server.service().database().acquire();
   const auto& business = shop.account.business_id;
@@ -87,6 +90,7 @@ TEST(ExpensesHttp, RecordedEditedAndDeletedWithTheirRunningTotals) {
   EXPECT_EQ(shop.del("/expenses/" + id).status, 200);
   EXPECT_EQ(shop.del("/expenses/" + id).status, 200);
   EXPECT_EQ(shop.get("/expenses/" + id).status, 404);
+  EXPECT_EQ(shop.get("/expenses").body["meta"]["total"], 2);
   days = kudiro::storage::expense_totals_by_day(*db, business, "2026-02-01", "2026-03-31", std::nullopt);
   ASSERT_EQ(days.size(), 2u);
   EXPECT_EQ(days[1].day, "2026-03-03");

@@ -133,7 +133,16 @@ ExpensePage list_expenses(Database& db, const std::string& business_id, const Ex
   const std::string where = expense_where(query);
   const std::string pattern = query.search.empty() ? std::string() : contains_pattern(lowered(query.search));
   ExpensePage page;
-  {
+  if (query.search.empty()) {
+    // Without a search the running daily counts already hold the total: a few rows a day
+    // instead of every expense ever recorded.
+    std::string daily = "SELECT COALESCE(SUM(expense_count), 0) FROM expenses_daily WHERE business_id = ?1";
+    daily += query.category.empty() ? " AND ?2 = ''" : " AND category = ?2";
+    daily += query.branch_id.empty() ? " AND ?3 = ''" : " AND branch_id = ?3";
+    auto q = db.prepare(daily);
+    q.args(business_id, query.category, query.branch_id);
+    if (q.step()) page.total = q.i64(0);
+  } else {
     auto q = db.prepare("SELECT COUNT(*) FROM expenses e" + where);
     q.args(business_id, query.category, query.branch_id, pattern);
     if (q.step()) page.total = q.i64(0);
