@@ -3,6 +3,7 @@ import { createPortal } from 'react-dom';
 import { Printer } from 'lucide-react';
 import logoUrl from '../assets/logo.png';
 import { useSessionStore } from '../core/session/SessionStore';
+import { useDocumentBranding } from '../core/session/documentBranding';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { formatDateTime } from '../core/widgets/formatDate';
 import { amountOrZero } from './money';
@@ -55,11 +56,11 @@ export interface ReceiptDialogProps {
 export function ReceiptDialog({ sale, onClose }: ReceiptDialogProps) {
   const panel = useRef<HTMLDivElement>(null);
   const user = useSessionStore((s) => s.user) as ReceiptUser | null;
-  const profileLogo = useSessionStore((s) => (s as { businessProfile?: { logo?: string } | null }).businessProfile?.logo);
+  const profileLogo = useDocumentBranding().logo;
   const pageRule = usePageSizeFor(panel, sale ?? null);
   if (!sale) return null;
 
-  const header = receiptHeader(user);
+  const header = receiptHeader(user, sale);
   const pending = isPendingSale(sale);
   const method = receiptMethod(sale);
   const discount = receiptDiscount(sale);

@@ -101,4 +101,14 @@ describe('receipt branch and header', () => {
       servedBy: 'Cashier',
     });
   });
+
+  it.each<[string, Partial<Sale> | null, string]>([
+    ['the cashier recorded with the sale', { cashierId: { _id: 'u9', name: 'Chidi Eze' } }, 'Chidi Eze'],
+    ['the salesperson when the cashier is only an id', { cashierId: 'u9', salesperson: 'Chidi Eze' }, 'Chidi Eze'],
+    ['the signed-in user for a sale still queued here', { _id: 'PENDING-1' }, 'Ada Okafor'],
+    ['the signed-in user with no sale', null, 'Ada Okafor'],
+  ])('"Served By" names %s', (_case, sale, servedBy) => {
+    const reprinted = sale ? ({ _id: 's1', ...sale } as Sale) : null;
+    expect(receiptHeader({ name: 'Ada Okafor' }, reprinted).servedBy).toBe(servedBy);
+  });
 });

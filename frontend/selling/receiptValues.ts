@@ -37,7 +37,18 @@ export function receiptBranch(user: ReceiptUser | null | undefined): ReceiptBran
   return branches[0];
 }
 
-export function receiptHeader(user: ReceiptUser | null | undefined) {
+/**
+ * Who served the sale: the cashier the service recorded with it, so a receipt reprinted later
+ * by someone else still names the person who sold; else (a sale still queued here, made by this
+ * session) the signed-in user.
+ */
+export function receiptServedBy(sale: Sale | null | undefined, user: ReceiptUser | null | undefined): string {
+  const cashier = sale?.cashierId;
+  const recorded = (cashier && typeof cashier === 'object' ? cashier.name : undefined) || sale?.salesperson;
+  return recorded || user?.name || user?.firstName || 'Cashier';
+}
+
+export function receiptHeader(user: ReceiptUser | null | undefined, sale?: Sale | null) {
   const branch = receiptBranch(user);
   const email = branch?.email || user?.business?.email;
   return {
@@ -46,7 +57,7 @@ export function receiptHeader(user: ReceiptUser | null | undefined) {
     address: branch?.location || branch?.address || user?.branchAddress || 'Business Address',
     phone: branch?.phone || user?.business?.phone || 'N/A',
     email: email || '',
-    servedBy: user?.name || user?.firstName || 'Cashier',
+    servedBy: receiptServedBy(sale, user),
   };
 }
 

@@ -1,8 +1,2 @@
-import { failureBodyMessage } from '../core/api/apiErrorMessage';
-
-/** The service's own `message` for a refused request, else the screen's fixed sentence. */
-export function serviceMessageOr(failure: unknown, fallback: string): string {
-  const message = failureBodyMessage(failure);
-  if (Array.isArray(message)) return message.length ? message.join(', ') : fallback;
-  return message || fallback;
-}
+// The rule lives in core, where every feature can reach it.
+export { serviceMessageOr } from '../core/api/apiErrorMessage';

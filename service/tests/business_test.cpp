@@ -148,3 +148,32 @@ TEST(Restart, KeepsEverythingThatWasWritten) {
   EXPECT_GE(server.get("/audit-logs", owner.access_token).body["meta"]["total"].get<int>(), 4);
   EXPECT_EQ(server.post("/auth/login", {{"email", staff.email}, {"password", staff.password}}).status, 200);
 }
+
+TEST(Upload, OnlyTheOwnerStoresImages) {
+  TestServer server;
+  auto owner = server.signInAsOwner();
+  // Even a member trusted with every other setting may not store files: images are the profile's.
+  auto manager = server.createStaff(owner, "manager@test.kudiro", {{"manage_inventory", true}, {"manage_customers", true}});
+  auto refused = server.upload("/upload/image", "image", kPng, "logo.png", "image/png", manager.access_token);
+  EXPECT_EQ(refused.status, 403) << refused.raw;
+  EXPECT_TRUE(refused.body["message"].is_string());
+  auto dir = server.data_dir() / "uploads";
+  EXPECT_TRUE(!std::filesystem::exists(dir) || std::filesystem::is_empty(dir));
+  EXPECT_EQ(server.upload("/upload/image", "image", kPng, "logo.png", "image/png", owner.access_token).status, 201);
+}
+
+TEST(BusinessProfile, AnUploadedLogoStillLoadsAfterTheServiceMoves) {
+  TestServer server;
+  auto owner = server.signInAsOwner();
+  auto upload = server.upload("/upload/image", "image", kPng, "logo.png", "image/png", owner.access_token);
+  ASSERT_EQ(upload.status, 201) << upload.raw;
+  std::string address = upload.body["data"]["fileUrl"];
+  ASSERT_EQ(server.patch("/business/update-profile", {{"logo", address}}, owner.access_token).status, 200);
+  EXPECT_EQ(server.get("/business/profile", owner.access_token).body["logo"], address);
+
+  server.restart();  // a new port: the address handed out before no longer reaches the service
+
+  std::string logo = server.get("/business/profile", owner.access_token).body["logo"];
+  ASSERT_EQ(logo.rfind(server.url() + "/uploads/", 0), 0u) << logo;
+  EXPECT_EQ(server.get(logo.substr(server.url().size())).raw, kPng);
+}

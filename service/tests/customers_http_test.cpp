@@ -166,6 +166,58 @@ TEST(CustomersHttp, HistorySummaryAndTopProductsOverAPeriod) {
   EXPECT_EQ(none, (json{{"totalPurchases", 0}, {"totalSpent", 0.0}, {"avgOrderValue", 0.0}, {"lastPurchaseDate", nullptr}}));
 }
 
+// Lagos is an hour ahead of UTC: 23:30 UTC on the last of January is already February there.
+TEST(CustomersHttp, HistoryFiguresFollowLagosMonthsAndDiscounts) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  std::string id = add(shop, form("Ada Obi", "0801"))["_id"];
+  json soap = shop.item("Soap");
+  json rice = carton_item(shop, "Rice");
+  auto sell_at = [&](std::vector<json> lines, double discount, const std::string& at) {
+    json sale = sell(shop, std::move(lines), {{"customerId", id}, {"globalDiscount", discount}});
+    EXPECT_EQ(shop.patch("/sales/" + sale["_id"].get<std::string>(), {{"createdAt", at}}).status, 200);
+    return sale;
+  };
+  // Late January in Lagos; early February in Lagos (still January in UTC); mid February.
+  json jan = sell_at({line(soap, 4, "piece", 100)}, 0, "2025-01-31T22:59:00Z");
+  json feb1 = sell_at({line(soap, 2, "piece", 100), line(rice, 1, "piece", 300)}, 100, "2025-01-31T23:30:00Z");
+  json feb2 = sell_at({line(soap, 1, "piece", 100)}, 0, "2025-02-14T12:00:00Z");
+  sell(shop, {line(soap, 9, "piece", 100)});  // a walk-in, in no customer's figures
+
+  struct Case {
+    const char* period;
+    int purchases;
+    double spent;
+    std::vector<std::string> sales;  // newest first
+    double soap_spent;               // after each sale's share of its discount
+  } cases[] = {
+      {"startDate=2025-01-01&endDate=2025-01-31", 1, 400, {jan["_id"]}, 400},
+      {"startDate=2025-02-01&endDate=2025-02-28", 2, 500, {feb2["_id"], feb1["_id"]}, 100 + 200 - 40},
+      {"startDate=2025-02-01&endDate=2025-02-01", 1, 400, {feb1["_id"]}, 160},
+      {"", 3, 900, {feb2["_id"], feb1["_id"], jan["_id"]}, 660},
+  };
+  for (const auto& c : cases) {
+    std::string q = std::string("?") + c.period;
+    auto summary = shop.get("/customers/" + id + "/summary" + q).body;
+    EXPECT_EQ(summary["totalPurchases"], c.purchases) << c.period;
+    EXPECT_DOUBLE_EQ(summary["totalSpent"], c.spent) << c.period;
+    auto sales = shop.get("/customers/" + id + "/sales" + q).body;
+    EXPECT_EQ(sales["meta"]["total"], c.purchases) << c.period;
+    std::vector<std::string> ids;
+    for (const auto& s : sales["data"]) ids.push_back(s["_id"]);
+    EXPECT_EQ(ids, c.sales) << c.period;
+    auto top = shop.get("/customers/" + id + "/top-products" + q).body;
+    ASSERT_FALSE(top.empty()) << c.period;
+    EXPECT_EQ(top[0]["name"], "Soap") << c.period;
+    EXPECT_DOUBLE_EQ(top[0]["totalAmountSpent"], c.soap_spent) << c.period;
+  }
+  // The sales of one customer page in their own order, with nothing else mixed in.
+  auto second = shop.get("/customers/" + id + "/sales?page=2&limit=2").body;
+  EXPECT_EQ(second["meta"], (json{{"total", 3}, {"page", 2}, {"lastPage", 2}, {"limit", 2}}));
+  ASSERT_EQ(second["data"].size(), 1u);
+  EXPECT_EQ(second["data"][0]["_id"], jan["_id"]);
+}
+
 TEST(CustomersHttp, TheTillMayFindAndAddCustomersButNotChangeThem) {
   TestServer server;
   Account owner = server.signInAsOwner();

@@ -1,9 +1,7 @@
 import axios, { AxiosHeaders, type AxiosError } from 'axios';
 import { appConfig } from '../config';
 import { ToastCenter } from '../toast/ToastCenter';
-import { useSessionStore } from '../session/SessionStore';
 import { apiErrorMessage } from './apiErrorMessage';
-import { refreshAccessToken } from './RefreshClient';
 
 declare module 'axios' {
   interface AxiosRequestConfig {
@@ -12,6 +10,26 @@ declare module 'axios' {
     /** Set internally on the one re-send after a token refresh. */
     _retried?: boolean;
   }
+}
+
+/**
+ * What the client needs from whoever holds the session. The session registers them
+ * (`setSessionHooks`), so the client never imports the session and the two stay untied.
+ */
+export interface SessionHooks {
+  /** The bearer token to send, or null when signed out. */
+  accessToken(): string | null;
+  /** Renews the token pair once (shared by concurrent callers); true when a re-send may go out. */
+  refresh(): Promise<boolean>;
+  /** Whether a session is still open (a refresh that ended it reads "session expired"). */
+  isSignedIn(): boolean;
+}
+
+const signedOut: SessionHooks = { accessToken: () => null, refresh: async () => false, isSignedIn: () => false };
+let session: SessionHooks = signedOut;
+
+export function setSessionHooks(hooks: SessionHooks): void {
+  session = hooks;
 }
 
 export const SESSION_EXPIRED_MESSAGE = 'Session expired — please log in again.';
@@ -56,7 +74,7 @@ export const ApiClient = axios.create({
 });
 
 ApiClient.interceptors.request.use((config) => {
-  const { accessToken } = useSessionStore.getState();
+  const accessToken = session.accessToken();
   if (accessToken && !isPublicPath(config.url)) {
     config.headers.set('Authorization', `Bearer ${accessToken}`);
   }
@@ -80,13 +98,13 @@ ApiClient.interceptors.response.use(undefined, async (failure: AxiosError) => {
   const config = failure.config;
   const status = failure.response?.status;
   if (config && status === 401 && !isPublicPath(config.url) && !config._retried) {
-    if (await refreshAccessToken()) {
+    if (await session.refresh()) {
       const headers = AxiosHeaders.from(config.headers);
-      headers.set('Authorization', `Bearer ${useSessionStore.getState().accessToken}`);
+      headers.set('Authorization', `Bearer ${session.accessToken()}`);
       // The outcome of the re-send, toast included, is handled by this same interceptor.
       return ApiClient.request({ ...config, headers, _retried: true });
     }
-    report(failure, useSessionStore.getState().isAuthenticated ? apiErrorMessage(failure) : SESSION_EXPIRED_MESSAGE);
+    report(failure, session.isSignedIn() ? apiErrorMessage(failure) : SESSION_EXPIRED_MESSAGE);
     throw failure;
   }
   report(failure, apiErrorMessage(failure));

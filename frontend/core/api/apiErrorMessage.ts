@@ -41,6 +41,13 @@ export function failureBodyMessage(failure: unknown): string | string[] | undefi
   return undefined;
 }
 
+/** The service's own `message` for a refused request, else the screen's fixed sentence. */
+export function serviceMessageOr(failure: unknown, fallback: string): string {
+  const message = failureBodyMessage(failure);
+  if (Array.isArray(message)) return message.length ? message.join(', ') : fallback;
+  return message || fallback;
+}
+
 /** Turns any failed request into the one sentence the user sees. */
 export function apiErrorMessage(failure: unknown): string {
   const message = failureBodyMessage(failure);

@@ -118,6 +118,8 @@ describe('status bar', () => {
 describe('toolbar', () => {
   it.each([
     [{ ownerName: 'ada obi', email: 'ada@shop.ng' }, 'AD', 'ada obi', 'ada@shop.ng'],
+    // A cashier's record names the owner too: the toolbar shows the cashier.
+    [{ name: 'Chidi Eze', ownerName: 'Ada Okafor', email: 'cashier@shop.ng' }, 'CH', 'Chidi Eze', 'cashier@shop.ng'],
     [{ businessName: 'Mama Put', email: 'zed@shop.ng' }, 'ZE', 'Mama Put', 'zed@shop.ng'],
     [{}, 'U', 'User', 'owner@example.com'],
   ])('profile of %j', (user, initials, name, email) => {

@@ -1,12 +1,20 @@
 import type { SessionUser } from '../session/types';
 
-/** Avatar initials: first two characters of ownerName, else of email, in capitals; else "U". */
+/**
+ * The signed-in person's own name. A member of staff's record also carries the owner's name
+ * (`ownerName`), so it comes second: a cashier must not appear as the owner.
+ */
+function personName(user: SessionUser | null | undefined): string | undefined {
+  return user?.name || user?.ownerName;
+}
+
+/** Avatar initials: first two characters of the person's name, else of the e-mail, in capitals; else "U". */
 export function avatarInitials(user: SessionUser | null | undefined): string {
-  const source = user?.ownerName || user?.email;
+  const source = personName(user) || user?.email;
   return source ? source.slice(0, 2).toUpperCase() : 'U';
 }
 
-/** The profile's name line: ownerName, else businessName, else "User". */
+/** The profile's name line: the person's name, else the business name, else "User". */
 export function profileName(user: SessionUser | null | undefined): string {
-  return user?.ownerName || user?.businessName || 'User';
+  return personName(user) || user?.businessName || 'User';
 }

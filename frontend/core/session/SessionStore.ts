@@ -1,9 +1,10 @@
 import { create } from 'zustand';
-import { ApiClient } from '../api/ApiClient';
+import { ApiClient, setSessionHooks } from '../api/ApiClient';
 import { failureBodyMessage } from '../api/apiErrorMessage';
 import { payloadOf } from '../api/envelope';
 import { SecureStorage } from './SecureStorage';
 import { forgetSignedIn, rememberSignedIn } from './signedInHint';
+import { createTokenRefresh } from './tokenRefresh';
 import type { RegistrationRequest, SessionUser, SignInPayload } from './types';
 
 export type { RegistrationRequest, SessionUser, SignInPayload, UserBranch } from './types';
@@ -164,6 +165,15 @@ export const useSessionStore = create<SessionState>()((set, get) => {
       set({ error: null });
     },
   };
+});
+
+/** Renews this session's token pair; concurrent callers share one request. */
+export const refreshAccessToken = createTokenRefresh(() => useSessionStore.getState());
+
+setSessionHooks({
+  accessToken: () => useSessionStore.getState().accessToken,
+  refresh: refreshAccessToken,
+  isSignedIn: () => useSessionStore.getState().isAuthenticated,
 });
 
 /** The signed-in user's id, or null; queued writes are stamped with it. */

@@ -130,7 +130,7 @@ int seed(const Args& a) {
   passwords.cashier = a.get("cashier-password", passwords.cashier);
   passwords.clerk = a.get("clerk-password", passwords.clerk);
   auto db = pool->acquire();
-  auto demo = seed_demo(*db, mailer, passwords);
+  auto demo = seed_demo(*db, mailer, passwords, settings.uploads_dir());
   if (!demo) {
     std::cout << "The demo business is already in " << settings.data_dir.string() << ".\n";
   } else {

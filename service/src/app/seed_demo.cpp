@@ -32,7 +32,8 @@ std::string add_staff(storage::Database& db, const DemoBusiness& demo, const std
 
 }  // namespace
 
-std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& mailer, const DemoPasswords& passwords) {
+std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& mailer, const DemoPasswords& passwords,
+                                      const std::filesystem::path& uploads_dir) {
   if (storage::find_user_by_email(db, kDemoOwnerEmail)) return std::nullopt;
   domain::NewBusiness in;
   in.business_name = "Kudiro Demo Store";
@@ -68,6 +69,7 @@ std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& maile
   seed_demo_stock(db, demo);
   seed_demo_sales(db, demo);
   seed_demo_finance(db, demo);
+  seed_demo_profile(db, demo, uploads_dir);
   return demo;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The demo business is seeded in layers: the core (business, branches, owner, staff) in
 // seed_demo.cpp, then each area adds its own records through its hook below.
+#include <filesystem>
 #include <string>
 
 #include "mail/mailer.hpp"
@@ -19,6 +20,9 @@ void seed_demo_stock(storage::Database& db, const DemoBusiness& demo);
 void seed_demo_sales(storage::Database& db, const DemoBusiness& demo);
 // Expenses and hand-recorded debtors of the demo business (app/seed_demo_finance.cpp).
 void seed_demo_finance(storage::Database& db, const DemoBusiness& demo);
+// Branding (a drawn logo stored in uploads_dir) and the customers whose histories show its ends
+// (app/seed_demo_profile.cpp); after the sales, since it sells from their stock.
+void seed_demo_profile(storage::Database& db, const DemoBusiness& demo, const std::filesystem::path& uploads_dir);
 
 // The demo tailoring house "Kudiro Demo Tailors" (app/seed_demo_tailors.cpp), its own
 // business beside the store, seeded into data seeded before it too; false when it is there.

@@ -6,6 +6,7 @@
 #include "http/audit.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "routes/image_address.hpp"
 #include "routes/records_json.hpp"
 #include "storage/business_store.hpp"
 
@@ -22,6 +23,13 @@ bool is_colour(const nlohmann::json& v) {
 
 bool is_image_address(const std::string& v) {
   return v.empty() || v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+}
+
+nlohmann::json profile_json(const Request& req, const storage::BusinessRow& b) {
+  auto out = business_profile_json(b);
+  out["logo"] = public_image_address(req, b.logo);
+  out["ownerSignature"] = public_image_address(req, b.owner_signature);
+  return out;
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ void register_business_routes(Router& r) {
     return Reply::created({{"message", "Business registered. A temporary password has been sent to " +
                                            made.owner.email + "."},
                            {"data",
-                            {{"business", business_profile_json(*business)},
+                            {{"business", profile_json(req, *business)},
                              {"owner", staff_json(req.db, made.owner)}}}});
   });
 
@@ -61,7 +69,7 @@ void register_business_routes(Router& r) {
   r.get("/business/profile", Access::Signed, [](Request& req) {
     auto business = storage::find_business(req.db, req.auth().business_id);
     if (!business) throw ApiError::not_found("Business not found.");
-    return Reply::ok(business_profile_json(*business));
+    return Reply::ok(profile_json(req, *business));
   });
 
   r.patch("/business/update-profile", Access::Signed, [](Request& req) {
@@ -78,6 +86,7 @@ void register_business_routes(Router& r) {
     c.owner_signature = f.text("ownerSignature", Need::optional, 2048);
     for (auto [field, value] : {std::pair{"logo", &c.logo}, std::pair{"ownerSignature", &c.owner_signature}})
       if (*value && !is_image_address(**value)) f.problem(std::string(field) + " must be an http or https address");
+      else if (*value) **value = stored_image_address(req, **value);
     c.website = f.text("website", Need::optional, 300);
     c.contact_email = f.email("contactEmail", Need::optional);
     c.contact_phone = f.text("contactPhone", Need::optional, 40);
@@ -107,7 +116,7 @@ void register_business_routes(Router& r) {
     record_audit(req, "Updated the business profile (" + changed + ")", "business");
     tx.commit();
     auto business = storage::find_business(req.db, req.auth().business_id);
-    return Reply::ok({{"message", "Business profile updated."}, {"data", business_profile_json(*business)}});
+    return Reply::ok({{"message", "Business profile updated."}, {"data", profile_json(req, *business)}});
   });
 }
 

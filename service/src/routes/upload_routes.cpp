@@ -2,26 +2,18 @@
 #include "domain/images.hpp"
 #include "http/audit.hpp"
 #include "http/router.hpp"
+#include "routes/image_address.hpp"
 #include "storage/upload_files.hpp"
 
 namespace kudiro::routes {
 
 using namespace http;
 
-namespace {
-
-// Behind a wildcard listen address the caller's own Host header names the reachable address.
-std::string base_url(const Request& req) {
-  const auto& host = req.service.settings.listen_host;
-  if ((host == "0.0.0.0" || host == "::") && req.raw.has_header("Host"))
-    return "http://" + req.raw.get_header_value("Host");
-  return req.service.base_url;
-}
-
-}  // namespace
-
 void register_upload_routes(Router& r) {
+  // Every image stored here is part of the business profile, which only the owner may change;
+  // staff storing files would only fill the disk.
   r.post("/upload/image", Access::Signed, [](Request& req) {
+    require_owner(req.auth());
     if (!req.raw.is_multipart_form_data() || !req.raw.has_file("image"))
       throw ApiError::bad_request("Send the image as a multipart form part named \"image\".");
     auto file = req.raw.get_file_value("image");
@@ -36,7 +28,7 @@ void register_upload_routes(Router& r) {
     record_audit(req, "Uploaded an image (" + kind->mime + ", " + std::to_string(file.content.size()) + " bytes)",
                  "uploads");
     tx.commit();
-    return Reply::created({{"data", {{"fileUrl", base_url(req) + "/uploads/" + name}}}});
+    return Reply::created({{"data", {{"fileUrl", service_base_url(req) + "/uploads/" + name}}}});
   });
 
   r.add_outside_api(Method::Get, "/uploads/:name", Access::Public, [](Request& req) {

@@ -129,10 +129,10 @@ std::vector<CustomerTopProduct> customer_top_products(Database& db, const std::s
                                                       const std::string& customer_id,
                                                       const std::optional<domain::TimeSpan>& period, int limit) {
   auto q = db.prepare(
-      "SELECT l.item_id, MAX(l.name), SUM(l.pieces), COUNT(DISTINCT l.sale_id), SUM(l.amount)"
+      "SELECT l.item_id, MAX(l.name), SUM(l.pieces), COUNT(DISTINCT l.sale_id), SUM(l.net_amount)"
       " FROM sales s JOIN sale_lines l ON l.sale_id = s.id"
       " WHERE s.customer_id = ?1 AND s.business_id = ?2 AND s.created_at >= ?3 AND s.created_at < ?4"
-      " GROUP BY l.item_id ORDER BY SUM(l.pieces) DESC, SUM(l.amount) DESC LIMIT ?5");
+      " GROUP BY l.item_id ORDER BY SUM(l.pieces) DESC, SUM(l.net_amount) DESC LIMIT ?5");
   q.args(customer_id, business_id, span_from(period), span_to(period), limit);
   std::vector<CustomerTopProduct> top;
   while (q.step()) top.push_back({q.text(0), q.text(1), q.f64(2), q.i64(3), q.f64(4)});

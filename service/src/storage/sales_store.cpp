@@ -215,11 +215,18 @@ std::optional<SaleRow> find_sale(Database& db, const std::string& business_id, c
 }
 
 SalePage list_sales(Database& db, const std::string& business_id, const SaleQuery& query) {
-  static const std::string where =
-      " WHERE s.business_id = ?1 AND s.created_at >= ?2 AND s.created_at < ?3"
-      " AND (?4 = '' OR s.branch_id = ?4) AND (?5 = '' OR s.customer_id = ?5)"
+  static const std::string filters =
+      " AND (?4 = '' OR s.branch_id = ?4)"
       " AND (?6 = '' OR s.search_text LIKE ?7 ESCAPE '\\')"
       " AND (?8 = '' OR EXISTS (SELECT 1 FROM sale_lines l WHERE l.sale_id = s.id AND l.category_id = ?8))";
+  // A customer's history names the customer outright, so the planner walks that customer's
+  // index alone; an optional customer filter would send it through every sale of the period.
+  static const std::string business_where =
+      " WHERE s.business_id = ?1 AND s.created_at >= ?2 AND s.created_at < ?3 AND (?5 = '' OR s.customer_id = ?5)" +
+      filters;
+  static const std::string customer_where =
+      " WHERE s.customer_id = ?5 AND s.business_id = ?1 AND s.created_at >= ?2 AND s.created_at < ?3" + filters;
+  const std::string& where = query.customer_id.empty() ? business_where : customer_where;
   std::int64_t from = query.period ? query.period->fromMs : std::numeric_limits<std::int64_t>::min();
   std::int64_t to = query.period ? query.period->toMs : std::numeric_limits<std::int64_t>::max();
   std::string pattern = contains_pattern(query.search);
