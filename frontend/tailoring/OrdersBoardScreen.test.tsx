@@ -1,9 +1,9 @@
 import { http, HttpResponse } from 'msw';
-import { render, screen, waitFor } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useMutationQueue } from '../core/offline/MutationQueue';
 import { ReadCache } from '../core/offline/ReadCache';
-import { ORDERS_OFFLINE_TEXT, OrdersBoardScreen } from './OrdersBoardScreen';
+import { CARDS_PER_STEP, ORDERS_OFFLINE_TEXT, OrdersBoardScreen } from './OrdersBoardScreen';
 import type { FashionOrder } from './fashionTypes';
 import { api, server, signInTailor } from './testFixtures';
 
@@ -28,7 +28,10 @@ beforeEach(() => {
   signInTailor();
   vi.spyOn(window, 'alert').mockImplementation(() => {});
 });
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
 
 describe('orders board', () => {
   it('asks with an empty status for all orders and with the stage key for a filter, and names each client', async () => {
@@ -87,5 +90,28 @@ describe('orders board', () => {
     render(<OrdersBoardScreen />);
     expect(await screen.findByText(ORDERS_OFFLINE_TEXT)).toBeInTheDocument();
     expect(screen.getByText('Order #7')).toBeInTheDocument();
+  });
+
+  it('draws only the cards near the screen and more as the end of the list comes into view', async () => {
+    const many = Array.from({ length: 150 }, (_, i) => ({ _id: `o${i}`, orderNumber: i + 1, status: 'sewing', totalAmount: 1000 }));
+    server.use(http.get(api('/fashion/orders'), () => HttpResponse.json({ data: many })));
+    let reachEnd: (() => void) | undefined;
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        constructor(private readonly callback: (entries: Array<{ isIntersecting: boolean }>) => void) {}
+        observe() {
+          reachEnd = () => this.callback([{ isIntersecting: true }]);
+        }
+        disconnect() {}
+      },
+    );
+    render(<OrdersBoardScreen />);
+    await screen.findByText('Order #1');
+    expect(screen.getAllByTestId('order-card')).toHaveLength(CARDS_PER_STEP);
+    act(() => reachEnd!());
+    expect(screen.getAllByTestId('order-card')).toHaveLength(2 * CARDS_PER_STEP);
+    act(() => reachEnd!());
+    expect(screen.getAllByTestId('order-card')).toHaveLength(150);
   });
 });

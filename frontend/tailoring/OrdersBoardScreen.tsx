@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useCallback, useEffect, useRef, useState } from 'react';
 import { Scissors } from 'lucide-react';
 import { MutationQueue } from '../core/offline/MutationQueue';
 import { formatNaira } from '../core/widgets/formatNaira';
@@ -28,7 +28,7 @@ export function boardCopy(order: FashionOrder): FashionOrder {
   };
 }
 
-function OrderCard({ order, onStage }: { order: FashionOrder; onStage: (order: FashionOrder, stage: string) => void }) {
+const OrderCard = memo(function OrderCard({ order, onStage }: { order: FashionOrder; onStage: (order: FashionOrder, stage: string) => void }) {
   return (
     <li className="fashion-order" data-testid="order-card">
       <span className="fashion-order-badge" aria-hidden="true">
@@ -55,9 +55,32 @@ function OrderCard({ order, onStage }: { order: FashionOrder; onStage: (order: F
       </div>
     </li>
   );
+});
+
+/** Cards drawn at first and added each time the end of the list scrolls into view. */
+export const CARDS_PER_STEP = 60;
+
+/** How many cards to draw: a step more whenever the sentinel below the last one becomes visible. */
+function useCardsInView(resetKey: unknown) {
+  const [count, setCount] = useState(CARDS_PER_STEP);
+  const sentinel = useRef<HTMLLIElement | null>(null);
+  useEffect(() => setCount(CARDS_PER_STEP), [resetKey]);
+  useEffect(() => {
+    const node = sentinel.current;
+    if (!node || typeof IntersectionObserver === 'undefined') return undefined;
+    const observer = new IntersectionObserver((entries) => {
+      if (entries.some((entry) => entry.isIntersecting)) setCount((shown) => shown + CARDS_PER_STEP);
+    });
+    observer.observe(node);
+    return () => observer.disconnect();
+  });
+  return { count, sentinel };
 }
 
-/** Tailoring orders by stage; a stage change is shown at once, sent or queued. */
+/**
+ * Tailoring orders by stage; a stage change is shown at once, sent or queued.
+ * A busy workshop has thousands of orders: only the cards near the screen are drawn.
+ */
 export function OrdersBoardScreen() {
   const [filter, setFilter] = useState('');
   const orders = useFashionList<FashionOrder>(
@@ -67,7 +90,9 @@ export function OrdersBoardScreen() {
     boardCopy,
   );
 
-  async function changeStage(order: FashionOrder, status: string) {
+  const { count, sentinel } = useCardsInView(filter);
+
+  const changeStage = useCallback(async (order: FashionOrder, status: string) => {
     const id = recordId(order);
     try {
       await MutationQueue.run(
@@ -87,7 +112,7 @@ export function OrdersBoardScreen() {
     } catch (failure) {
       window.alert(statusFailedText(failure));
     }
-  }
+  }, [orders.setList]);
 
   return (
     <div className="page fashion-page">
@@ -112,9 +137,10 @@ export function OrdersBoardScreen() {
         <div className="fashion-note fashion-centred">No tailoring orders found</div>
       ) : (
         <ul className="fashion-orders">
-          {orders.list.map((order) => (
+          {orders.list.slice(0, count).map((order) => (
             <OrderCard key={recordId(order)} order={order} onStage={changeStage} />
           ))}
+          {count < orders.list.length && <li ref={sentinel} className="fashion-more" aria-hidden="true" />}
         </ul>
       )}
     </div>
