@@ -20,6 +20,8 @@ export interface HostSessionOptions {
   env?: Record<string, string>;
   /** Start an unlocked Secret Service (default true); false leaves the bus without one. */
   keyring?: boolean;
+  /** The window's program (default: the build's); e.g. an installed /usr/bin/kudiro. */
+  binary?: string;
 }
 
 /** What `invoke` answered: resolved with `value` or rejected with `error`. */
@@ -133,7 +135,7 @@ const SESSION_BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bu
 `;
 
 export async function startHostSession(options: HostSessionOptions = {}): Promise<HostSession> {
-  const binary = hostBinary();
+  const binary = options.binary ?? hostBinary();
   const root = mkdtempSync(join(tmpdir(), 'kudiro-host-'));
   const home = join(root, 'home');
   const env: Record<string, string> = {

@@ -184,6 +184,10 @@ int run_cli(int argc, char** argv) {
     if (args.command == "serve") return serve(args);
     if (args.command == "seed-demo") return seed(args);
     if (args.command == "create-business") return create_business(args);
+    if (args.command == "--version" || args.command == "version") {
+      std::cout << "kudiro-service " << KUDIRO_VERSION << "\n";
+      return 0;
+    }
     if (args.command == "--help" || args.command == "help") {
       std::cout << kUsage;
       return 0;
