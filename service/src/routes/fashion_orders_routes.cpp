@@ -1,5 +1,7 @@
 // The orders board (manage_fashion_orders): orders move between the seven
 // workshop stages in any direction, since a garment can go back for rework.
+#include <algorithm>
+
 #include "domain/fashion_rules.hpp"
 #include "domain/ids.hpp"
 #include "domain/sale_totals.hpp"
@@ -41,9 +43,11 @@ void register_fashion_orders_routes(Router& r) {
     auto total = static_cast<std::int64_t>(orders.size());
     std::size_t from = paging.paged ? static_cast<std::size_t>(paging.page.offset()) : 0;
     std::size_t to = paging.paged ? from + static_cast<std::size_t>(paging.page.limit) : orders.size();
-    nlohmann::json rows = nlohmann::json::array();
-    for (std::size_t i = from; i < to && i < orders.size(); ++i) rows.push_back(fashion_order_json(orders[i]));
-    return Reply::ok(list_answer(std::move(rows), total, paging));
+    std::string text = "{\"data\":";
+    text.reserve(400 * (std::min(to, orders.size()) - std::min(from, orders.size())) + 100);
+    append_fashion_orders_text(text, orders, from, to);
+    text += ",\"meta\":" + list_answer(nlohmann::json::array(), total, paging)["meta"].dump() + "}";
+    return Reply::file(std::move(text), "application/json");
   });
 
   r.post("/fashion/orders", Access::Signed, [](Request& req) {
