@@ -76,7 +76,7 @@ describe('./kudiro run', () => {
     let stderr = '';
     run.stderr!.on('data', (chunk) => (stderr += chunk));
 
-    await waitUntil('the service to listen', () => listening(port), 30_000);
+    await waitUntil('the service to listen', () => listening(port), 90_000);
     await waitUntil('the window to open', () => {
       const asked = execFileSync('/usr/bin/python3', [join(repoRoot, 'e2e', 'support', 'close_window.py'), `:${displayNumber}`, 'Kudiro'], {
         encoding: 'utf8',

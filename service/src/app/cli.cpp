@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <set>
 #include <pthread.h>
+#include <termios.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,10 @@ constexpr const char* kUsage =
     "  kudiro-service seed-demo [--data DIR] [--owner-password P] [--cashier-password P] [--clerk-password P]\n"
     "                       [--tailor-password P] [--stitcher-password P]\n"
     "  kudiro-service create-business --name NAME --type POS|CORPORATE|FASHION --owner-email EMAIL\n"
-    "                       --owner-password P [--owner-name NAME] [--email E] [--phone P] [--address A] [--data DIR]\n"
-    "Environment: KUDIRO_SERVICE_DATA, KUDIRO_ACCESS_TOKEN_TTL, KUDIRO_ALLOW_ORIGIN.\n";
+    "                       [--owner-password P] [--owner-name NAME] [--email E] [--phone P] [--address A] [--data DIR]\n"
+    "  kudiro-service --version | --help\n"
+    "The owner's password may come from KUDIRO_OWNER_PASSWORD, or be typed when asked on a terminal.\n"
+    "Environment: KUDIRO_SERVICE_DATA, KUDIRO_ACCESS_TOKEN_TTL, KUDIRO_ALLOW_ORIGIN, KUDIRO_OWNER_PASSWORD.\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -35,10 +40,23 @@ struct Args {
   std::string command;
   std::multimap<std::string, std::string> options;
   std::string get(const std::string& name, const std::string& fallback = "") const {
+    asked.insert(name);
     auto it = options.find(name);
     return it == options.end() ? fallback : it->second;
   }
-  bool has(const std::string& name) const { return options.count(name) > 0; }
+  bool has(const std::string& name) const {
+    asked.insert(name);
+    return options.count(name) > 0;
+  }
+  // Called once a command has read every option it knows, before it changes
+  // anything: a mistyped option is refused rather than quietly ignored.
+  void refuse_unknown() const {
+    for (const auto& [name, value] : options)
+      if (!asked.count(name)) throw UsageError("unknown option --" + name + " for " + command);
+  }
+
+ private:
+  mutable std::set<std::string> asked;
 };
 
 Args parse(int argc, char** argv) {
@@ -53,7 +71,7 @@ Args parse(int argc, char** argv) {
     if (eq != std::string::npos) {
       a.options.emplace(key.substr(0, eq), key.substr(eq + 1));
     } else {
-      if (i + 1 >= argc) throw UsageError("--" + key + " needs a value");
+      if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) throw UsageError("--" + key + " needs a value");
       a.options.emplace(key, argv[++i]);
     }
   }
@@ -102,6 +120,7 @@ ServiceSettings settings_from(const Args& a) {
 
 int serve(const Args& a) {
   auto settings = settings_from(a);
+  a.refuse_unknown();
   // Signals are taken by one waiting thread, so the server threads never see them.
   sigset_t signals;
   sigemptyset(&signals);
@@ -123,12 +142,16 @@ int serve(const Args& a) {
 
 int seed(const Args& a) {
   auto settings = settings_from(a);
-  auto pool = open_data(settings);
-  mail::OutboxMailer mailer(settings.outbox_dir());
   DemoPasswords passwords;
   passwords.owner = a.get("owner-password", passwords.owner);
   passwords.cashier = a.get("cashier-password", passwords.cashier);
   passwords.clerk = a.get("clerk-password", passwords.clerk);
+  DemoTailorPasswords tailors;
+  tailors.tailor = a.get("tailor-password", tailors.tailor);
+  tailors.stitcher = a.get("stitcher-password", tailors.stitcher);
+  a.refuse_unknown();
+  auto pool = open_data(settings);
+  mail::OutboxMailer mailer(settings.outbox_dir());
   auto db = pool->acquire();
   auto demo = seed_demo(*db, mailer, passwords, settings.uploads_dir());
   if (!demo) {
@@ -139,9 +162,6 @@ int seed(const Args& a) {
   std::cout << "Sign in as the owner:  " << kDemoOwnerEmail << " / " << passwords.owner << "\n"
             << "  cashier (sales only): " << kDemoCashierEmail << " / " << passwords.cashier << "\n"
             << "  clerk (no rights):    " << kDemoClerkEmail << " / " << passwords.clerk << std::endl;
-  DemoTailorPasswords tailors;
-  tailors.tailor = a.get("tailor-password", tailors.tailor);
-  tailors.stitcher = a.get("stitcher-password", tailors.stitcher);
   if (seed_demo_tailors(*db, mailer, tailors))
     std::cout << "Seeded the demo tailoring house \"Kudiro Demo Tailors\".\n";
   std::cout << "Tailoring house owner: " << kDemoTailorEmail << " / " << tailors.tailor << "\n"
@@ -150,13 +170,34 @@ int seed(const Args& a) {
   return 0;
 }
 
+// A password on the command line is readable by every user of the computer
+// (the process list), so it may also come from the environment or, on a
+// terminal, be typed without echo.
+std::string owner_password_from_elsewhere() {
+  if (const char* p = std::getenv("KUDIRO_OWNER_PASSWORD"); p && *p) return p;
+  if (!isatty(STDIN_FILENO)) return "";
+  std::cerr << "Owner's password: " << std::flush;
+  termios before{};
+  bool hidden = tcgetattr(STDIN_FILENO, &before) == 0;
+  if (hidden) {
+    termios quiet = before;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+  std::string password;
+  std::getline(std::cin, password);
+  if (hidden) tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+  std::cerr << "\n";
+  return password;
+}
+
 int create_business(const Args& a) {
   auto settings = settings_from(a);
   domain::NewBusiness in;
   in.business_name = a.get("name");
   in.business_type = a.get("type");
   in.owner_email = a.get("owner-email");
-  in.owner_password = a.get("owner-password");
+  in.owner_password = a.has("owner-password") ? a.get("owner-password") : owner_password_from_elsewhere();
   in.owner_name = a.get("owner-name", "Business Owner");
   in.business_email = a.get("email", in.owner_email);
   in.business_phone = a.get("phone", "");
@@ -167,6 +208,7 @@ int create_business(const Args& a) {
   if (!http::looks_like_email(in.owner_email)) throw UsageError("--owner-email must be an email address");
   if (in.owner_password.size() < domain::kMinPasswordLength)
     throw UsageError("--owner-password must be at least 8 characters");
+  a.refuse_unknown();
   auto pool = open_data(settings);
   mail::OutboxMailer mailer(settings.outbox_dir());
   auto db = pool->acquire();
