@@ -82,3 +82,43 @@ TEST_F(CategoriesRoutes, BelongToOneBusinessAndFollowThePermissions) {
   EXPECT_EQ(server.post("/categories/business", {{"name", "X"}}, cashier.access_token).status, 403);
   EXPECT_EQ(server.del("/categories/business/" + drinks, cashier.access_token).status, 403);
 }
+
+TEST_F(CategoriesRoutes, PagedSearchMatchesNamesAnywhereAndCountsOnlyTheMatches) {
+  for (int i = 0; i < 30; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Cat %02d", i);
+    shop.category(name);
+  }
+  // Sorted after every "Cat" row, so an unsent search would leave it on page 2.
+  shop.category("Zobo Drinks");
+  shop.category("Soft DRINKS");
+  shop.category("50% Off");
+  shop.category("500 Off");
+  shop.category("Under_score");
+  shop.category("Underscore");
+
+  struct Case {
+    std::string query;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"drinks", {"Soft DRINKS", "Zobo Drinks"}},
+      {"ZOBO", {"Zobo Drinks"}},
+      {"50%25", {"50% Off"}},
+      {"r_s", {"Under_score"}},
+      {"nothing-like-it", {}},
+  };
+  for (const auto& c : cases) {
+    auto res = shop.get("/categories/business?page=1&limit=20&search=" + c.query);
+    ASSERT_EQ(res.status, 200) << c.query << ": " << res.raw;
+    std::vector<std::string> names;
+    for (const auto& row : res.body["data"]) names.push_back(row["name"]);
+    EXPECT_EQ(names, c.names) << c.query;
+    EXPECT_EQ(res.body["meta"]["total"], c.names.size()) << c.query;
+    EXPECT_EQ(res.body["meta"]["lastPage"], 1) << c.query;
+  }
+
+  auto page2 = shop.get("/categories/business?page=2&limit=10&search=cat");
+  EXPECT_EQ(page2.body["meta"], json({{"total", 30}, {"page", 2}, {"lastPage", 3}, {"limit", 10}}));
+  EXPECT_EQ(page2.body["data"][0]["name"], "Cat 10");
+}

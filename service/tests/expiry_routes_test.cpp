@@ -107,3 +107,49 @@ TEST_F(ExpiryRoutes, NeedsTheExpiryPermission) {
   EXPECT_EQ(server.get("/inventory/expiry", keeper.access_token).status, 200);
   EXPECT_EQ(server.get("/inventory/expiry/summary", keeper.access_token).status, 200);
 }
+
+// With manage_expiry alone a user may write off dated stock, and nothing else.
+TEST_F(ExpiryRoutes, WriteOffRightReachesOnlyAResetToZeroOfDatedStock) {
+  auto writer = server.createStaff(shop.account, "writer@a.test", {{"view_expiry", true}, {"manage_expiry", true}});
+  auto id_of = [&](const std::string& name) {
+    auto res = shop.get("/inventory?limit=100&search=" + name);
+    for (const auto& item : res.body["data"])
+      if (item["name"] == name) return item["_id"].get<std::string>();
+    ADD_FAILURE() << "no item " << name;
+    return std::string();
+  };
+  const std::string expired = id_of("d-3"), undated = id_of("undated");
+  auto adjust = [&](const std::string& id, const std::string& type, double quantity) {
+    return server.post("/inventory/" + id + "/adjust-stock",
+                       {{"adjustmentType", type}, {"quantity", quantity}, {"reason", "Marked as removed (expired)"}},
+                       writer.access_token);
+  };
+
+  struct Case {
+    std::string what, id, type;
+    double quantity;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"a reset of undated stock", undated, "reset", 0, 403},
+      {"a reset to another figure", expired, "reset", 4, 403},
+      {"a decrease", expired, "decrease", 1, 403},
+      {"an increase", expired, "increase", 1, 403},
+      {"the write-off", expired, "reset", 0, 201},
+  };
+  for (const auto& c : cases) EXPECT_EQ(adjust(c.id, c.type, c.quantity).status, c.status) << c.what;
+
+  EXPECT_EQ(data_of(shop.get("/inventory/" + expired).body)["totalQuantity"], 0);
+  EXPECT_EQ(data_of(shop.get("/inventory/" + undated).body)["totalQuantity"], 10) << "refused writes change nothing";
+
+  auto viewer = server.createStaff(shop.account, "viewer@a.test", {{"view_expiry", true}});
+  EXPECT_EQ(server.post("/inventory/" + expired + "/adjust-stock",
+                        {{"adjustmentType", "reset"}, {"quantity", 0}, {"reason", "x"}}, viewer.access_token)
+                .status,
+            403);
+  EXPECT_EQ(shop.post("/inventory/" + undated + "/adjust-stock",
+                      {{"adjustmentType", "reset"}, {"quantity", 0}, {"reason", "Count"}})
+                .status,
+            201)
+      << "manage_inventory resets any item";
+}

@@ -1,6 +1,7 @@
 // The demo shop's stock: a mixed Lagos supermarket of a little over 200 lines in two branches,
 // some sold by carton, roll or pack as well as by piece, with maker's and in-store barcodes,
-// perishables that expire soon or already have, and a few lines sold out.
+// perishables in every expiry window (two expired lines already written off), a few lines sold
+// out, and two categories without items.
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -131,6 +132,22 @@ std::string maker_code(int n) {
 
 double round_price(double v) { return std::round(v / 10) * 10; }
 
+// Days from the seed day to each perishable line's expiry, dealt out in turn within each branch, so
+// both branches hold lines in every expiry window: expired, within a week, two weeks, a month, two
+// and three months, and later.
+constexpr std::array<int, 12> kExpiryOffsets = {-12, 3, -4, 6, 11, 1, 24, 45, 75, -30, 150, 210};
+
+// Expired lines the shop has already written off, so the expiry page shows what that looks like.
+constexpr int kWrittenOff = 2;
+
+// Categories the shelf does not use: one taken off the menus, one waiting for its first items.
+void seed_spare_categories(storage::Database& db, const DemoBusiness& demo, const std::string& now) {
+  storage::insert_category(db, {domain::new_id(), demo.business_id, "Christmas Hampers",
+                                "Seasonal gift packs, back on the shelf in December", false, now, now});
+  storage::insert_category(db, {domain::new_id(), demo.business_id, "Frozen Foods",
+                                "Chicken, fish and ice cream once the freezer arrives", true, now, now});
+}
+
 }  // namespace
 
 void seed_demo_stock(storage::Database& db, const DemoBusiness& demo) {
@@ -142,6 +159,7 @@ void seed_demo_stock(storage::Database& db, const DemoBusiness& demo) {
   const std::optional<std::string> owner_name = owner ? std::optional<std::string>(owner->name) : std::nullopt;
 
   int serial = 0;
+  int perishable_main = 0, perishable_second = 0, written_off = 0;
   for (const auto& aisle : aisles()) {
     storage::CategoryRecord category{domain::new_id(), demo.business_id, aisle.category, aisle.description, true,
                                      now, now};
@@ -191,10 +209,11 @@ void seed_demo_stock(storage::Database& db, const DemoBusiness& demo) {
           item.stock.quantityInPiece = 3 + rng.below(12);
         }
 
+        int expiry_offset = 0;
         if (aisle.perishable) {
-          // From three weeks past to about seven months ahead, so every expiry range has items.
-          const int offset = -21 + rng.below(230);
-          item.expiry_date = domain::format_day(today + std::chrono::days{offset});
+          int& dealt = item.branch_id == demo.main_branch_id ? perishable_main : perishable_second;
+          expiry_offset = kExpiryOffsets[static_cast<std::size_t>(dealt++) % kExpiryOffsets.size()];
+          item.expiry_date = domain::format_day(today + std::chrono::days{expiry_offset});
           item.batch_number = "BN-" + std::to_string(2026000 + n * 7);
         }
 
@@ -204,6 +223,14 @@ void seed_demo_stock(storage::Database& db, const DemoBusiness& demo) {
         else if (n % 4 == 1)
           barcode = {domain::BarcodeRequest::Kind::generated, ""};
         auto saved = domain::create_item(db, item, domain::StockInput::units, barcode);
+
+        if (aisle.perishable && expiry_offset < 0 && written_off < kWrittenOff && saved.stock.totalQuantity > 0) {
+          domain::adjust_stock(db, saved,
+                               {domain::AdjustmentType::reset, 0, "Marked as removed (expired)", std::nullopt,
+                                demo.owner_id, owner_name});
+          ++written_off;
+          continue;
+        }
 
         // A few lines carry an adjustment history for the item detail page.
         if (n % 11 == 0 && saved.stock.totalQuantity > 0) {
@@ -218,6 +245,7 @@ void seed_demo_stock(storage::Database& db, const DemoBusiness& demo) {
       }
     }
   }
+  seed_spare_categories(db, demo, now);
   tx.commit();
 }
 

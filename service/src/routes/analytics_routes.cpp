@@ -6,6 +6,7 @@
 #include "http/api_error.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "routes/inventory_access.hpp"
 #include "routes/sales_period.hpp"
 #include "storage/inventory_store.hpp"
 #include "storage/sales_analytics_store.hpp"
@@ -64,14 +65,15 @@ void register_analytics_routes(Router& r) {
   });
 
   r.get("/sales/analytics/available-items", Access::Signed, [](Request& req) {
-    require_permission(req.auth(), "view_analytics");
+    // The tailoring workspace shows the same page under its own gate.
+    require_any_permission(req.auth(), {"view_analytics", "view_fashion_analytics"});
     QueryFields q(req);
     std::string branch = branch_filter(q);
     auto days = read_day_range(q);
     q.check();
     json items = json::array();
     double quantity = 0, amount = 0, profit = 0;
-    for (const auto& item : storage::item_sales_figures(req.db, req.auth().business_id, branch, days, 100000)) {
+    for (const auto& item : storage::item_sales_figures(req.db, req.auth().business_id, branch, days)) {
       // The price is what a piece fetched on average, so price x quantity
       // gives back the amount even when units and discounts were mixed.
       items.push_back({{"_id", item.item_id},

@@ -43,9 +43,10 @@ void register_categories_routes(Router& r) {
     if (!req.query("page") && !req.query("limit")) return Reply::ok(to_json(storage::list_categories(req.db, business)));
     QueryFields q(req);
     auto page = read_paging(q);
+    auto search = q.text("search");
     q.check();
-    return Reply::ok(paged(to_json(storage::list_categories(req.db, business, page.limit, page.offset())),
-                           storage::count_categories(req.db, business), page));
+    return Reply::ok(paged(to_json(storage::list_categories(req.db, business, page.limit, page.offset(), search)),
+                           storage::count_categories(req.db, business, search), page));
   });
 
   r.post("/categories/business", Access::Signed, [](Request& req) {

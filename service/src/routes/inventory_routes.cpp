@@ -5,6 +5,8 @@
 
 #include "domain/expiry.hpp"
 #include "domain/inventory_ops.hpp"
+#include "domain/permissions.hpp"
+#include "domain/sale_totals.hpp"
 #include "http/api_error.hpp"
 #include "http/audit.hpp"
 #include "http/paging.hpp"
@@ -288,14 +290,17 @@ void register_item_writes(Router& r) {
     auto reason = f.text("reason", Need::required, 200);
     auto notes = f.text("notes", Need::optional, 1000);
     f.check();
-    // Writing expired stock off (a reset to 0) is the expiry page's own right.
-    if (*type == "reset" && *quantity == 0)
-      require_any_permission(req.auth(), {"manage_inventory", "manage_expiry"});
-    else
-      require_permission(req.auth(), "manage_inventory");
+    // Writing expired stock off (a reset to 0) is the expiry page's own right, and reaches no
+    // further than the stock that page shows: items that carry an expiry date.
+    const auto& ctx = req.auth();
+    const bool manages_stock = domain::has_permission(ctx.role, ctx.permissions, "manage_inventory");
+    const bool write_off = *type == "reset" && *quantity == 0;
+    if (!manages_stock) require_permission(ctx, write_off ? "manage_expiry" : "manage_inventory");
 
     storage::Transaction tx(req.db);
     auto item = item_or_404(req, req.param("id"));
+    if (!manages_stock && !item.expiry_date)
+      throw ApiError::forbidden("Only stock with an expiry date can be written off without manage_inventory.");
     domain::AdjustmentInput in{*domain::parse_adjustment_type(*type), *quantity, *reason,
                                notes && !notes->empty() ? notes : std::nullopt, req.auth().user_id,
                                user_name(req)};
@@ -383,9 +388,12 @@ void register_stock_reports(Router& r) {
     for (const auto& item : items) {
       double cost = domain::piece_cost(item.stock, {item.carton.buying, item.roll.buying, item.pack.buying,
                                                     item.piece.buying});
-      rows.push_back({&item, cost, cost * item.stock.totalQuantity});
+      // Both figures go out to the kobo; the value comes from the unrounded cost, so 6 pieces of
+      // a 1,000 carton of 3 are worth 2,000, not 6 x 333.33.
+      rows.push_back({&item, domain::round_money(cost), domain::round_money(cost * item.stock.totalQuantity)});
       total_quantity += item.stock.totalQuantity;
-      total_value += rows.back().value;
+      // The total is what the rows sent add up to, so a reader can check it against them.
+      total_value = domain::round_money(total_value + rows.back().value);
     }
     // Where the money sits: the dearest stock first.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.value > b.value; });

@@ -543,22 +543,33 @@ FROM business_categories WHERE business_id = ?1 AND id = ?2
   return read_category(q);
 }
 
+namespace {
+// NULL when there is nothing to search for, so the statement keeps every category.
+std::optional<std::string> name_pattern(const std::optional<std::string>& search) {
+  if (!search || search->empty()) return std::nullopt;
+  return contains_pattern(*search);
+}
+}  // namespace
+
 std::vector<CategoryRecord> list_categories(Database& db, const std::string& business_id,
-                                            std::optional<std::int64_t> limit, std::int64_t offset) {
+                                            std::optional<std::int64_t> limit, std::int64_t offset,
+                                            const std::optional<std::string>& search) {
   auto q = db.prepare(R"SQL(
 SELECT id, business_id, name, description, is_active, created_at, updated_at
-FROM business_categories WHERE business_id = ?1
+FROM business_categories WHERE business_id = ?1 AND (?4 IS NULL OR LOWER(name) LIKE LOWER(?4) ESCAPE '\')
 ORDER BY name COLLATE NOCASE, id LIMIT ?2 OFFSET ?3
 )SQL");
-  q.args(business_id, limit.value_or(-1), offset);
+  q.args(business_id, limit.value_or(-1), offset, name_pattern(search));
   std::vector<CategoryRecord> out;
   while (q.step()) out.push_back(read_category(q));
   return out;
 }
 
-std::int64_t count_categories(Database& db, const std::string& business_id) {
-  auto q = db.prepare("SELECT COUNT(*) FROM business_categories WHERE business_id = ?1");
-  q.args(business_id);
+std::int64_t count_categories(Database& db, const std::string& business_id, const std::optional<std::string>& search) {
+  auto q = db.prepare(
+      "SELECT COUNT(*) FROM business_categories WHERE business_id = ?1"
+      " AND (?2 IS NULL OR LOWER(name) LIKE LOWER(?2) ESCAPE '\\')");
+  q.args(business_id, name_pattern(search));
   return q.step() ? q.i64(0) : 0;
 }
 

@@ -106,11 +106,14 @@ bool update_category(Database& db, const CategoryRecord& category);
 // Items of the category become uncategorised.
 bool delete_category(Database& db, const std::string& business_id, const std::string& id);
 std::optional<CategoryRecord> find_category(Database& db, const std::string& business_id, const std::string& id);
-// By name, without case; all of them when limit is absent.
+// By name, without case; all of them when limit is absent. A search keeps the categories whose
+// name contains it, without case, its % and _ taken literally.
 std::vector<CategoryRecord> list_categories(Database& db, const std::string& business_id,
                                             std::optional<std::int64_t> limit = std::nullopt,
-                                            std::int64_t offset = 0);
-std::int64_t count_categories(Database& db, const std::string& business_id);
+                                            std::int64_t offset = 0,
+                                            const std::optional<std::string>& search = std::nullopt);
+std::int64_t count_categories(Database& db, const std::string& business_id,
+                              const std::optional<std::string>& search = std::nullopt);
 bool category_name_taken(Database& db, const std::string& business_id, const std::string& name,
                          const std::optional<std::string>& except_id = std::nullopt);
 

@@ -43,13 +43,19 @@ domain::DayFigures total_sales_figures(Database& db, const std::string& business
 }
 
 std::vector<ItemSalesFigures> item_sales_figures(Database& db, const std::string& business_id,
-                                                 const std::string& branch_id, const DayRange& days, int limit) {
+                                                 const std::string& branch_id, const DayRange& days,
+                                                 std::optional<int> limit) {
   // A sold-out total (every sale deleted) leaves rows of zeros behind; they are not sales.
-  auto q = db.prepare(
+  static const std::string all =
       "SELECT item_id, MAX(name), MAX(category_name), SUM(pieces), SUM(revenue), SUM(profit) FROM sales_item_daily"
       " WHERE business_id = ?1 AND business_date BETWEEN ?2 AND ?3 AND (?4 = '' OR branch_id = ?4)"
-      " GROUP BY item_id HAVING SUM(pieces) > 1e-9 ORDER BY SUM(pieces) DESC, SUM(revenue) DESC, item_id LIMIT ?5");
-  q.args(business_id, lower(days), upper(days), branch_id, limit);
+      " GROUP BY item_id HAVING SUM(pieces) > 1e-9 ORDER BY SUM(pieces) DESC, SUM(revenue) DESC, item_id";
+  static const std::string first = all + " LIMIT ?5";
+  auto q = db.prepare(limit ? first : all);
+  if (limit)
+    q.args(business_id, lower(days), upper(days), branch_id, *limit);
+  else
+    q.args(business_id, lower(days), upper(days), branch_id);
   std::vector<ItemSalesFigures> items;
   while (q.step())
     items.push_back({q.text(0), q.text(1), q.text(2), q.f64(3), domain::round_money(q.f64(4)),

@@ -5,6 +5,7 @@
 // means every branch.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ struct ItemSalesFigures {
   std::string item_id, name, category_name;
   double pieces = 0, revenue = 0, profit = 0;
 };
-// Best sellers first: most pieces, then most revenue.
+// Best sellers first: most pieces, then most revenue; every item sold when no limit is given.
 std::vector<ItemSalesFigures> item_sales_figures(Database& db, const std::string& business_id,
-                                                 const std::string& branch_id, const DayRange& days, int limit);
+                                                 const std::string& branch_id, const DayRange& days,
+                                                 std::optional<int> limit = std::nullopt);
 
 struct CategorySalesFigures {
   std::string name;  // empty for items without a category
