@@ -12,8 +12,8 @@ const categoryPath = (id: string) => `/categories/business/${encodeURIComponent(
 
 /** The business's item categories; each call resolves with the answer's body. */
 export const CategoriesApi = {
-  /** Without page and limit the answer is a plain list; with them a paged list. */
-  getBusinessCategories: (params: { page?: number; limit?: number } = {}) =>
+  /** Without page and limit the answer is a plain list; with them a paged list, narrowed by `search` (name contains). */
+  getBusinessCategories: (params: { page?: number; limit?: number; search?: string } = {}) =>
     ApiClient.get<BusinessCategory[] | PagedList<BusinessCategory>>('/categories/business', {
       params: presentParams(params),
     }).then((r) => r.data),

@@ -1,5 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
-import { listOf } from '../core/api/envelope';
+import { useMemo, useRef, useState } from 'react';
 import { useAccessControl } from '../core/access/AccessControl';
 import { RibbonActions, useRibbonAction } from '../core/frame/ribbonActions';
 import { OfflineNotice } from '../core/offline/OfflineNotice';
@@ -10,8 +9,6 @@ import { PaginationBar } from '../core/widgets/PaginationBar';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { BarcodeGeneratedDialog } from './BarcodeGeneratedDialog';
-import { BranchesApi } from './BranchesApi';
-import { CategoriesApi } from './CategoriesApi';
 import { failureText } from './failureText';
 import { InventoryApi } from './InventoryApi';
 import { ItemFormDialog, type BarcodeNotice } from './ItemFormDialog';
@@ -19,15 +16,9 @@ import { StockAdjustmentDialog } from './StockAdjustmentDialog';
 import './stockList.css';
 import { StockListRow, type StockRowActions } from './StockListRow';
 import { InventoryFeature, InventoryUpdateOperations, deleteItem } from './stockWrites';
-import {
-  branchIdOf,
-  branchLabel,
-  itemBranchName,
-  itemCategoryName,
-  type BranchRef,
-  type BusinessCategory,
-  type StockItem,
-} from './StockItem';
+import { useStockLookups } from './useStockLookups';
+import { BranchSelect, CategorySelect } from './StockFilterSelects';
+import { itemBranchName, itemCategoryName, type StockItem } from './StockItem';
 
 interface StockFilters {
   search: string;
@@ -41,30 +32,11 @@ export const inventoryCacheKey = (q: StockFilters & { page: number; limit: numbe
 
 type FormState = { open: false } | { open: true; editing: StockItem | null };
 
-/** Lookups for the selectors and the name columns; a failure leaves them empty. */
-function useLookups() {
-  const [branches, setBranches] = useState<BranchRef[]>([]);
-  const [categories, setCategories] = useState<BusinessCategory[]>([]);
-  useEffect(() => {
-    let live = true;
-    BranchesApi.getBranches()
-      .then((body) => live && setBranches(listOf<BranchRef>(body)))
-      .catch(() => undefined);
-    CategoriesApi.getBusinessCategories()
-      .then((body) => live && setCategories(listOf<BusinessCategory>(body)))
-      .catch(() => undefined);
-    return () => {
-      live = false;
-    };
-  }, []);
-  return { branches, categories };
-}
-
 export function StockListScreen(_props: PageProps) {
   const { hasPermission } = useAccessControl();
   const canManage = hasPermission('manage_inventory');
   const openTab = useWorkspaceStore((s) => s.openTab);
-  const { branches, categories } = useLookups();
+  const { branches, categories } = useStockLookups();
 
   const [filters, setFilters] = useState<StockFilters>({ search: '', category: '', branchId: '' });
   const list = usePagedResource<StockItem, StockFilters>({
@@ -128,22 +100,8 @@ export function StockListScreen(_props: PageProps) {
       <div className="page-header">
         <h1 className="page-title">Inventory</h1>
         <div className="page-actions">
-          <select aria-label="Branch" className="select" value={filters.branchId} onChange={(e) => setFilter('branchId', e.target.value)}>
-            <option value="">All Branches</option>
-            {branches.map((b) => (
-              <option key={branchIdOf(b)} value={branchIdOf(b)}>
-                {branchLabel(b)}
-              </option>
-            ))}
-          </select>
-          <select aria-label="Category" className="select" value={filters.category} onChange={(e) => setFilter('category', e.target.value)}>
-            <option value="">All Categories</option>
-            {categories.map((c) => (
-              <option key={c._id} value={c._id}>
-                {c.name}
-              </option>
-            ))}
-          </select>
+          <BranchSelect options={branches} value={filters.branchId} onChange={(id) => setFilter('branchId', id)} />
+          <CategorySelect options={categories} value={filters.category} onChange={(id) => setFilter('category', id)} />
           <input
             aria-label="Search inventory"
             className="input"

@@ -6,6 +6,7 @@ import { OWNER, signIn } from '../../test/session';
 import { ApiClient } from '../api/ApiClient';
 import { useToastStore } from '../toast/ToastCenter';
 import { useMutationQueue } from './MutationQueue';
+import { CACHE_ENTRY_PREFIX } from '../store/disposableStorage';
 import { ReadCache } from './ReadCache';
 import { usePagedResource, type PageQuery } from './usePagedResource';
 
@@ -176,5 +177,27 @@ describe('usePagedResource', () => {
     act(() => useMutationQueue.setState({ mutations: [] }));
     await waitFor(() => expect(asked).toHaveLength(2));
     expect(result.current.rows[0]).toEqual({ _id: 'a', name: 'Rice' });
+  });
+
+  it('without a cache key keeps no copy: offline it keeps the rows on display and says it failed', async () => {
+    signIn();
+    const { asked } = inventoryService(items);
+    const { result } = renderHook(() =>
+      usePagedResource<Item, Filters>({
+        filters: { search: '' },
+        load: async (query) => (await ApiClient.get('/inventory', { params: query })).data,
+        failureMessage: 'Failed to load items.',
+        initialLimit: 2,
+      }),
+    );
+    await waitFor(() => expect(result.current.rows).toHaveLength(2));
+    expect(Object.keys(localStorage).filter((k) => k.startsWith(CACHE_ENTRY_PREFIX))).toEqual([]);
+    inventoryService(items, { down: 'network' });
+    act(() => result.current.reload());
+    await waitFor(() => expect(result.current.failed).toBe(true));
+    expect(result.current.rows.map((row) => row._id)).toEqual(['a', 'b']);
+    expect(result.current.offline).toBe(false);
+    expect(toasts()).toContain('Failed to load items.');
+    expect(asked).toEqual(['?search=&page=1&limit=2']);
   });
 });

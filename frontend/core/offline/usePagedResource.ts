@@ -28,8 +28,11 @@ export interface PagedResourceOptions<F extends object> {
   filters: F;
   /** The online call for one page; resolves with the answer's body. */
   load: (query: F & PageQuery) => Promise<unknown>;
-  /** The read-cache key of one page of one query. */
-  cacheKey: (query: F & PageQuery) => string;
+  /**
+   * The read-cache key of one page of one query. Without one the list keeps no cache: every answer
+   * comes from the service, and without one the rows on display stay.
+   */
+  cacheKey?: (query: F & PageQuery) => string;
   /** The screen's own toast when nothing can be shown, e.g. "Failed to load inventory.". */
   failureMessage: string;
   /** Queued writes to show in the list. */
@@ -116,11 +119,12 @@ export function usePagedResource<Row extends { _id?: unknown }, F extends object
   const loadNow = useCallback(async () => {
     const current = latest.current;
     const query = { ...(JSON.parse(filtersKey) as F), page, limit };
-    const key = current.cacheKey(query);
     const ticket = ++sequence.current;
     setLoading(true);
     try {
-      const answer = await ReadCache.readThrough(key, () => current.load(query));
+      const answer = current.cacheKey
+        ? await ReadCache.readThrough(current.cacheKey(query), () => current.load(query))
+        : { body: await current.load(query), cachedAt: null };
       if (ticket !== sequence.current) return;
       const rows = listOf(answer.body);
       const offline = answer.cachedAt !== null;
