@@ -6,11 +6,6 @@ export interface AnalyticsFigure {
   colour?: string;
 }
 
-const countFormat = new Intl.NumberFormat(undefined, { maximumFractionDigits: 2 });
-
-/** A count with the locale's grouping; absent counts as 0. */
-export const formatCount = (n: number | null | undefined) => countFormat.format(typeof n === 'number' && Number.isFinite(n) ? n : 0);
-
 /** The row of figure cards above an analytics table. */
 export function AnalyticsFigures({ figures }: { figures: readonly AnalyticsFigure[] }) {
   return (

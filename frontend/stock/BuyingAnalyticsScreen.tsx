@@ -1,8 +1,9 @@
 import { useState } from 'react';
 import { formatNaira } from '../core/widgets/formatNaira';
+import { formatNumber } from '../core/widgets/formatNumber';
 import { PaginationBar } from '../core/widgets/PaginationBar';
 import type { PageProps } from '../core/workspace/pageTypes';
-import { AnalyticsFigures, formatCount } from './AnalyticsFigures';
+import { AnalyticsFigures } from './AnalyticsFigures';
 import { InventoryApi } from './InventoryApi';
 import { BranchSelect } from './StockFilterSelects';
 import type { StockAnalytics } from './StockItem';
@@ -45,8 +46,8 @@ export function BuyingAnalyticsScreen(_props: PageProps) {
         <>
           <AnalyticsFigures
             figures={[
-              { label: 'Items In Stock', value: formatCount(summary?.itemsCount) },
-              { label: 'Total Units', value: formatCount(summary?.totalQuantity) },
+              { label: 'Items In Stock', value: formatNumber(summary?.itemsCount) },
+              { label: 'Total Units', value: formatNumber(summary?.totalQuantity) },
               { label: 'Total Buying Value', value: formatNaira(summary?.totalBuyingValue), colour: 'var(--brand-blue-light)' },
             ]}
           />
@@ -69,7 +70,7 @@ export function BuyingAnalyticsScreen(_props: PageProps) {
                     <tr key={row._id}>
                       <td style={{ fontWeight: 600 }}>{row.name}</td>
                       <td>{row.category || 'Uncategorized'}</td>
-                      <td style={right}>{formatCount(row.quantity)}</td>
+                      <td style={right}>{formatNumber(row.quantity)}</td>
                       <td style={right}>{formatNaira(row.buyingPrice)}</td>
                       <td style={{ ...right, fontWeight: 600 }}>{formatNaira(row.sumBuyingPrice)}</td>
                     </tr>

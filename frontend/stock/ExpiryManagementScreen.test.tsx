@@ -65,7 +65,7 @@ describe('ExpiryManagementScreen', { timeout: 20_000 }, () => {
       'Paracetamol 500mgBeverages',
       '6151000000017',
       'BN-1',
-      new Date(2026, 2, 5).toLocaleDateString(),
+      '05/03/2026',
       '3d ago',
       '14',
       'Main Branch',
@@ -175,9 +175,8 @@ describe('ExpiryManagementScreen', { timeout: 20_000 }, () => {
       expiryService();
       renderScreen();
       const row = within((await screen.findByText('Paracetamol 500mg')).closest('tr') as HTMLElement);
-      const sent = new Date(2026, 2, 5).toLocaleDateString();
-      expect(new Date('2026-03-05').toLocaleDateString()).not.toBe(sent);
-      expect(row.getByText(sent)).toBeInTheDocument();
+      expect(row.getByText('05/03/2026')).toBeInTheDocument();
+      expect(row.queryByText('04/03/2026')).not.toBeInTheDocument();
     });
   });
 

@@ -1,9 +1,10 @@
 import { useState } from 'react';
 import { formatNaira } from '../core/widgets/formatNaira';
+import { formatNumber } from '../core/widgets/formatNumber';
 import { PaginationBar } from '../core/widgets/PaginationBar';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { SalesApi } from '../selling/SalesApi';
-import { AnalyticsFigures, formatCount } from './AnalyticsFigures';
+import { AnalyticsFigures } from './AnalyticsFigures';
 import { presentParams } from './apiParams';
 import { BranchSelect } from './StockFilterSelects';
 import { useClientPaging } from './useClientPaging';
@@ -70,8 +71,8 @@ export function SalesAnalyticsScreen(_props: PageProps) {
         <>
           <AnalyticsFigures
             figures={[
-              { label: 'Items Sold', value: formatCount(summary?.itemsCount) },
-              { label: 'Units Sold', value: formatCount(summary?.totalQuantitySold) },
+              { label: 'Items Sold', value: formatNumber(summary?.itemsCount) },
+              { label: 'Units Sold', value: formatNumber(summary?.totalQuantitySold) },
               { label: 'Total Sales Amount', value: formatNaira(summary?.totalSalesAmount), colour: 'var(--brand-blue-light)' },
               { label: 'Total Profit', value: formatNaira(summary?.totalProfit), colour: 'var(--success)' },
             ]}
@@ -97,7 +98,7 @@ export function SalesAnalyticsScreen(_props: PageProps) {
                       <td style={{ fontWeight: 600 }}>{row.name}</td>
                       <td>{row.category || 'Uncategorized'}</td>
                       <td style={right}>{formatNaira(row.sellingPrice)}</td>
-                      <td style={right}>{formatCount(row.quantitySold)}</td>
+                      <td style={right}>{formatNumber(row.quantitySold)}</td>
                       <td style={right}>{formatNaira(row.sumAmount)}</td>
                       <td style={profitLook}>{formatNaira(row.sumProfit)}</td>
                     </tr>
