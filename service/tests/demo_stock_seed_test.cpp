@@ -14,7 +14,7 @@ TEST(DemoStockSeed, EveryExpiryWindowAndBothBranchesHaveFigures) {
   kudiro::mail::OutboxMailer mailer(server.data_dir() / "outbox");
   {
     auto db = server.service().database().acquire();
-    ASSERT_TRUE(app::seed_demo(*db, mailer, {}).has_value());
+    ASSERT_TRUE(app::seed_demo(*db, mailer, {}, server.data_dir() / "uploads").has_value());
   }
   auto owner = server.signIn(app::kDemoOwnerEmail, "demo-owner-1");
   auto get = [&](const std::string& path) {
