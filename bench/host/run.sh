@@ -123,6 +123,28 @@ for _ in $(seq 1 "$RUNS"); do
   measure "${BARE_CPU_RENDERING[@]}" >>"$WORK/bare-cpu"
 done
 
+# The window on the default address, as installed: with nothing answering there it
+# starts its own service (on an empty data folder, in each run's fresh HOME) before
+# the application paints; beside it, the same window with a service already running.
+: >"$WORK/self-service" && : >"$WORK/service-running"
+SERVICE="$BUILD_DIR/service/kudiro-service"
+port_free() { ! (exec 3<>/dev/tcp/127.0.0.1/8720) 2>/dev/null; }
+wait_port() { for _ in $(seq 1 200); do [ "$(port_free && echo free || echo taken)" = "$1" ] && return 0; sleep 0.05; done; return 1; }
+if port_free; then
+  for _ in $(seq 1 "$RUNS"); do
+    measure env -u KUDIRO_API_URL "$KUDIRO" >>"$WORK/self-service"
+    wait_port free  # the killed window's service stops with it
+  done
+  "$SERVICE" serve --listen 127.0.0.1:8720 --data "$WORK/service-data" >/dev/null 2>&1 &
+  SERVICE_PID=$!
+  PIDS+=("$SERVICE_PID")
+  wait_port taken
+  for _ in $(seq 1 "$RUNS"); do measure env -u KUDIRO_API_URL "$KUDIRO" >>"$WORK/service-running"; done
+  kill "$SERVICE_PID"
+else
+  echo "127.0.0.1:8720 is taken by another program: the rows of the window on the default address are left out" >&2
+fi
+
 # "<label> <file>" → one row of medians and its ratios to the bare window.
 row() {
   local start cpu pss
@@ -146,5 +168,13 @@ row "bare WebKitGTK window" "$WORK/bare"
 row "kudiro (front end)" "$WORK/kudiro"
 row "kudiro host, one-line page" "$WORK/empty"
 row "bare window, no GPU compositing" "$WORK/bare-cpu"
+if [ -s "$WORK/self-service" ]; then
+  row "kudiro, service running" "$WORK/service-running"
+  row "kudiro starting its service" "$WORK/self-service"
+  printf '  starting its own service: %s the window with the service already running (target <= 1.30x);
+' \
+    "$(awk "BEGIN { printf \"%.2fx\", $(cut -d' ' -f1 "$WORK/self-service" | median) / $(cut -d' ' -f1 "$WORK/service-running" | median) }")"
+  printf '  its memory counts the service it started.\n'
+fi
 if [ -d /dev/dri ] && ls /dev/dri | grep -q '^renderD'; then gpu="on (a GPU render node is present)"; else gpu="off (no GPU render node)"; fi
 printf '  kudiro GPU compositing: %s; KUDIRO_GPU_COMPOSITING=on|off overrides.\n' "${KUDIRO_GPU_COMPOSITING:-auto → $gpu}"

@@ -1,5 +1,7 @@
 #include "app/first_paint.h"
 
+#include "core/app_origin.h"
+
 #include <cstdio>
 
 namespace kudiro {
@@ -19,7 +21,10 @@ void on_painted(GObject* view, GAsyncResult* result, gpointer) {
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
+  // The application's own page: a window waiting for its service shows a
+  // placeholder first, whose paint says nothing about when the shop can work.
+  const char* uri = webkit_web_view_get_uri(view);
+  if (event != WEBKIT_LOAD_FINISHED || uri == nullptr || !is_app_uri(uri)) return;
   g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_load_changed), nullptr);
   // Two animation frames after the load: the first frame with content is on screen.
   webkit_web_view_call_async_javascript_function(
