@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/money_commands.hpp"
 #include "app/seed_demo.hpp"
 #include "app/service.hpp"
 #include "domain/accounts.hpp"
@@ -23,14 +24,17 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  kudiro-service serve [--listen HOST:PORT] [--data DIR] [--allow-origin ORIGIN ...]\n"
-    "                       [--access-token-ttl SECONDS] [--threads N]\n"
+    "                       [--access-token-ttl SECONDS] [--threads N] [--account-lookup-url URL]\n"
     "  kudiro-service seed-demo [--data DIR] [--owner-password P] [--cashier-password P] [--clerk-password P]\n"
     "                       [--tailor-password P] [--stitcher-password P]\n"
     "  kudiro-service create-business --name NAME --type POS|CORPORATE|FASHION --owner-email EMAIL\n"
-    "                       [--owner-password P] [--owner-name NAME] [--email E] [--phone P] [--address A] [--data DIR]\n"
+    "                       [--owner-password P] [--owner-name NAME] [--email E] [--phone P] [--address A]\n"
+    "                       [--referral-code CODE] [--data DIR]\n"
+    "  kudiro-service withdrawals|commissions|bank-directory …   (run one without arguments for its usage)\n"
     "  kudiro-service --version | --help\n"
     "The owner's password may come from KUDIRO_OWNER_PASSWORD, or be typed when asked on a terminal.\n"
-    "Environment: KUDIRO_SERVICE_DATA, KUDIRO_ACCESS_TOKEN_TTL, KUDIRO_ALLOW_ORIGIN, KUDIRO_OWNER_PASSWORD.\n";
+    "Environment: KUDIRO_SERVICE_DATA, KUDIRO_ACCESS_TOKEN_TTL, KUDIRO_ALLOW_ORIGIN, KUDIRO_OWNER_PASSWORD,\n"
+    "KUDIRO_ACCOUNT_LOOKUP_TOKEN.\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -113,6 +117,8 @@ ServiceSettings settings_from(const Args& a) {
   if (a.has("access-token-ttl")) s.access_token_ttl = number(a.get("access-token-ttl"), "--access-token-ttl");
   if (a.has("threads")) s.threads = static_cast<std::size_t>(number(a.get("threads"), "--threads"));
   if (const char* origin = std::getenv("KUDIRO_ALLOW_ORIGIN"); origin && *origin) s.allowed_origins.push_back(origin);
+  if (a.has("account-lookup-url")) s.account_lookup_url = a.get("account-lookup-url");
+  if (const char* token = std::getenv("KUDIRO_ACCOUNT_LOOKUP_TOKEN"); token && *token) s.account_lookup_token = token;
   auto [begin, end] = a.options.equal_range("allow-origin");
   for (auto it = begin; it != end; ++it) s.allowed_origins.push_back(it->second);
   return s;
@@ -202,6 +208,7 @@ int create_business(const Args& a) {
   in.business_email = a.get("email", in.owner_email);
   in.business_phone = a.get("phone", "");
   in.business_address = a.get("address", "");
+  in.referral_code = a.get("referral-code", "");
   if (in.business_name.empty()) throw UsageError("--name is required");
   if (in.business_type != "POS" && in.business_type != "CORPORATE" && in.business_type != "FASHION")
     throw UsageError("--type must be POS, CORPORATE or FASHION");
@@ -221,6 +228,7 @@ int create_business(const Args& a) {
 }  // namespace
 
 int run_cli(int argc, char** argv) {
+  if (argc >= 2 && is_money_command(argv[1])) return run_money_command(argc, argv, default_data_dir());
   try {
     auto args = parse(argc, argv);
     if (args.command == "serve") return serve(args);

@@ -70,6 +70,7 @@ std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& maile
   seed_demo_sales(db, demo);
   seed_demo_finance(db, demo);
   seed_demo_profile(db, demo, uploads_dir);
+  seed_demo_referrals(db, demo);
   return demo;
 }
 

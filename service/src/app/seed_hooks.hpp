@@ -23,6 +23,8 @@ void seed_demo_finance(storage::Database& db, const DemoBusiness& demo);
 // Branding (a drawn logo stored in uploads_dir) and the customers whose histories show its ends
 // (app/seed_demo_profile.cpp); after the sales, since it sells from their stock.
 void seed_demo_profile(storage::Database& db, const DemoBusiness& demo, const std::filesystem::path& uploads_dir);
+// Referral network, earnings wallet and payment methods of the demo owner (app/seed_demo_referrals.cpp).
+void seed_demo_referrals(storage::Database& db, const DemoBusiness& demo);
 
 // The demo tailoring house "Kudiro Demo Tailors" (app/seed_demo_tailors.cpp), its own
 // business beside the store, seeded into data seeded before it too; false when it is there.

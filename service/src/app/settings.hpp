@@ -25,6 +25,10 @@ struct ServiceSettings {
   std::int64_t lockout_window = 15 * 60;    // … within this many seconds …
   std::int64_t lockout_duration = 15 * 60;  // … lock it for this long
   std::size_t max_upload_bytes = 5 * 1024 * 1024;
+  // Where bank-account holders are looked up after the local directory (empty: nowhere), and the
+  // token it wants. The token is a secret: sent only to that address, never logged.
+  std::string account_lookup_url;
+  std::string account_lookup_token;
 
   std::filesystem::path database_file() const { return data_dir / "kudiro.sqlite3"; }
   std::filesystem::path uploads_dir() const { return data_dir / "uploads"; }

@@ -4,11 +4,13 @@
 
 #include "domain/clock.hpp"
 #include "domain/ids.hpp"
+#include "domain/referrals.hpp"
 #include "domain/secrets.hpp"
 #include "http/api_error.hpp"
 #include "storage/auth_store.hpp"
 #include "storage/branch_store.hpp"
 #include "storage/business_store.hpp"
+#include "storage/referrals_store.hpp"
 
 namespace kudiro::domain {
 namespace {
@@ -191,6 +193,8 @@ RegisteredBusiness register_business(storage::Database& db, mail::Mailer& mailer
 
   RegisteredBusiness out;
   storage::Transaction tx(db);
+  std::optional<std::string> referrer;
+  if (!in.referral_code.empty()) referrer = referrer_of_code(db, in.referral_code);
   storage::BusinessRow b;
   b.id = new_id();
   b.name = in.business_name;
@@ -217,6 +221,8 @@ RegisteredBusiness register_business(storage::Database& db, mail::Mailer& mailer
   owner.password_hash = hash;
   owner.created_at = owner.updated_at = now;
   storage::insert_user(db, owner);
+  if (referrer)
+    storage::insert_signup(db, {new_id(), *referrer, owner.id, b.id, owner.name, owner.email, owner.role, owner.status, now});
   tx.commit();
 
   if (generated) {

@@ -42,12 +42,13 @@ struct NewBusiness {
   std::string business_name, business_email, business_phone, business_address, business_type;
   std::string owner_name, owner_email;
   std::string owner_password;  // empty: generate one and mail it to the owner
+  std::string referral_code;   // empty: registered without one
 };
 struct RegisteredBusiness {
   std::string business_id, branch_id;
   storage::UserRow owner;
 };
-// 409 when the owner's address already signs in somewhere.
+// 409 when the owner's address already signs in somewhere; 400 for a referral code nobody has.
 RegisteredBusiness register_business(storage::Database& db, mail::Mailer& mailer, const NewBusiness& input);
 
 // Opens a session with a fresh token pair (used by sign-in).

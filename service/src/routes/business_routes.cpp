@@ -45,6 +45,7 @@ void register_business_routes(Router& r) {
     auto type = f.one_of("businessType", Need::required, {"POS", "CORPORATE", "FASHION"});
     auto owner_name = f.text("ownerName", Need::required);
     auto owner_email = f.email("ownerEmail", Need::required);
+    auto referral_code = f.text("referralCode", Need::optional, 40);
     f.check();
     in.business_name = *name;
     in.business_email = *email;
@@ -53,6 +54,7 @@ void register_business_routes(Router& r) {
     in.business_type = *type;
     in.owner_name = *owner_name;
     in.owner_email = *owner_email;
+    in.referral_code = referral_code.value_or("");
     auto made = domain::register_business(req.db, req.service.mailer, in);
     storage::Transaction tx(req.db);
     record_audit_for(req, made.business_id, made.owner.id, "Registered the business " + in.business_name, "business");

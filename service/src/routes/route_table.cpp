@@ -15,6 +15,7 @@ void register_customers_routes(http::Router&), register_sales_routes(http::Route
 void register_inventory_routes(http::Router&);
 void register_expenses_routes(http::Router&);
 void register_fashion_routes(http::Router&);
+void register_referrals_routes(http::Router&), register_wallet_routes(http::Router&), register_payment_methods_routes(http::Router&);
 
 void register_all_routes(http::Router& router) {
   for (auto group : {
@@ -30,6 +31,7 @@ void register_all_routes(http::Router& router) {
            register_inventory_routes,
            register_expenses_routes,
            register_fashion_routes,
+           register_referrals_routes, register_wallet_routes, register_payment_methods_routes,
        })
     group(router);
 }

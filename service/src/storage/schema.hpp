@@ -2,7 +2,8 @@
 // Schema versions live in code. Each module owns a range and its own SQL file:
 //   core 1–99 (schema_core.cpp), inventory/stock 100–199 (schema_stock.cpp),
 //   customers/sales 200–299 (schema_sales.cpp), finance 300–349 (schema_finance.cpp),
-//   customer history 650–699 (schema_customer_history.cpp). A version, once released, is never edited:
+//   customer history 650–699 (schema_customer_history.cpp), referrals/wallet/payment methods 550–599
+//   (schema_referrals.cpp). A version, once released, is never edited:
 //   a change is a new version.
 #include <vector>
 
@@ -20,5 +21,6 @@ std::vector<Migration> sales_migrations();
 std::vector<Migration> finance_migrations();
 std::vector<Migration> fashion_migrations();  // tailoring 400–499 (schema_fashion.cpp)
 std::vector<Migration> customer_history_migrations();  // customer history 650–699 (schema_customer_history.cpp)
+std::vector<Migration> referrals_migrations();  // referrals, wallet, payment methods 550–599
 
 }  // namespace kudiro::storage
