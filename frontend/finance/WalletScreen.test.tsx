@@ -1,4 +1,4 @@
-import { http, HttpResponse, delay } from 'msw';
+import { http, HttpResponse } from 'msw';
 import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useSessionStore } from '../core/session/SessionStore';
@@ -16,11 +16,12 @@ const saved = { bankName: 'Guaranty Trust Bank', bankCode: '058', accountNumber:
 interface WalletMock {
   balance?: Record<string, unknown>;
   holders?: Record<string, string>;
-  lookupDelay?: (number: string) => number;
+  /** Holds the answer for an account number until the promise settles. */
+  holdLookup?: (number: string) => Promise<void> | undefined;
 }
 
-function mockWallet({ balance = {}, holders = {}, lookupDelay = () => 0 }: WalletMock = {}) {
-  const seen = { withdrawals: [] as unknown[], lookups: [] as string[], saves: [] as unknown[], balanceCalls: 0 };
+function mockWallet({ balance = {}, holders = {}, holdLookup = () => undefined }: WalletMock = {}) {
+  const seen = { withdrawals: [] as unknown[], lookups: [] as string[], answered: [] as string[], saves: [] as unknown[], balanceCalls: 0 };
   server.use(
     http.get(api('/wallet/balance'), () => {
       seen.balanceCalls += 1;
@@ -52,7 +53,8 @@ function mockWallet({ balance = {}, holders = {}, lookupDelay = () => 0 }: Walle
       const url = new URL(request.url);
       const key = `${url.searchParams.get('bankCode')}:${url.searchParams.get('accountNumber')}`;
       seen.lookups.push(key);
-      await delay(lookupDelay(url.searchParams.get('accountNumber') ?? ''));
+      await holdLookup(url.searchParams.get('accountNumber') ?? '');
+      seen.answered.push(key);
       const name = holders[key];
       return name ? HttpResponse.json({ account_name: name }) : HttpResponse.json({ message: 'Account not found.' }, { status: 404 });
     }),
@@ -131,10 +133,12 @@ describe('wallet screen', () => {
 
   it('looks the holder up once, 400 ms after the tenth digit, and drops an answer for a number no longer shown', async () => {
     signIn();
+    let releaseOld!: () => void;
+    const oldAnswer = new Promise<void>((resolve) => (releaseOld = resolve));
     const seen = mockWallet({
       balance: { bankDetails: null },
       holders: { '044:0690000031': 'OLD NUMBER HOLDER', '044:0690000032': 'KUDIRO DEMO STORE' },
-      lookupDelay: (n) => (n.endsWith('31') ? 600 : 0),
+      holdLookup: (n) => (n.endsWith('31') ? oldAnswer : undefined),
     });
     const user = userEvent.setup();
     render(<WalletScreen tabId="wallet" />);
@@ -144,11 +148,13 @@ describe('wallet screen', () => {
     await user.type(number, '06-9a0000031 99');
     expect(number).toHaveValue('0690000031');
     await waitFor(() => expect(seen.lookups).toEqual(['044:0690000031']));
-    // The slow answer for …31 is still on its way when the number changes.
+    // The answer for …31 is still on its way when the number changes; it arrives last.
     await user.clear(number);
     await user.type(number, '0690000032');
     expect(await screen.findByText('Account Name: KUDIRO DEMO STORE')).toBeInTheDocument();
-    await new Promise((r) => setTimeout(r, 700));
+    releaseOld();
+    await waitFor(() => expect(seen.answered).toContain('044:0690000031'));
+    await new Promise((r) => setTimeout(r, 100));
     expect(screen.getByText('Account Name: KUDIRO DEMO STORE')).toBeInTheDocument();
     expect(seen.lookups).toEqual(['044:0690000031', '044:0690000032']);
 
