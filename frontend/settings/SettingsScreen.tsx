@@ -5,6 +5,7 @@ import { OwnerViewRoles } from '../core/access/catalogue';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { AppearanceTab } from './AppearanceTab';
 import { BrandingTab } from './BrandingTab';
+import { PaymentMethodsTab } from './PaymentMethodsTab';
 import './settings.css';
 
 export type SettingsTabKey = 'branding' | 'payment' | 'appearance' | 'staff';
@@ -29,7 +30,7 @@ interface SettingsTab {
 
 export const SettingsTabs: SettingsTab[] = [
   { key: 'branding', label: 'Document Branding', Content: BrandingTab },
-  { key: 'payment', label: 'Payment Methods', Content: titleOnly('Payment Methods') },
+  { key: 'payment', label: 'Payment Methods', Content: PaymentMethodsTab },
   { key: 'appearance', label: 'Appearance', Content: AppearanceTab },
   { key: 'staff', label: 'Staff & Permissions', Content: titleOnly('Staff & Permissions'), ownersOnly: true },
 ];
