@@ -85,6 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"UnknownCommand", "frobnicate @DATA", "unknown command frobnicate"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
+// Every option a command documents is taken, repeatable ones as often as given.
+TEST(CommandLine, ServeTakesEachOfItsOptions) {
+  TempDir data;
+  std::string cmd = std::string(KUDIRO_SERVICE_EXE) + " serve --listen 127.0.0.1:0 --data " + data.path.string() +
+                    " --allow-origin http://127.0.0.1:1 --allow-origin=http://127.0.0.1:2 --access-token-ttl 60"
+                    " --threads 2 </dev/null 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::array<char, 256> line{};
+  std::string first = fgets(line.data(), line.size(), pipe) ? line.data() : "";
+  EXPECT_EQ(first.rfind("kudiro-service listening on http://127.0.0.1:", 0), 0u) << first;
+  std::system(("pkill -TERM -f 'serve --listen 127.0.0.1:0 --data " + data.path.string() + "'").c_str());
+  pclose(pipe);
+}
+
 TEST(CommandLine, HelpAndVersionAnswer) {
   auto help = run("--help");
   EXPECT_EQ(help.status, 0);

@@ -52,6 +52,14 @@ struct Args {
     asked.insert(name);
     return options.count(name) > 0;
   }
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> all(const std::string& name) const {
+    asked.insert(name);
+    std::vector<std::string> values;
+    auto [begin, end] = options.equal_range(name);
+    for (auto it = begin; it != end; ++it) values.push_back(it->second);
+    return values;
+  }
   // Called once a command has read every option it knows, before it changes
   // anything: a mistyped option is refused rather than quietly ignored.
   void refuse_unknown() const {
@@ -119,8 +127,7 @@ ServiceSettings settings_from(const Args& a) {
   if (const char* origin = std::getenv("KUDIRO_ALLOW_ORIGIN"); origin && *origin) s.allowed_origins.push_back(origin);
   if (a.has("account-lookup-url")) s.account_lookup_url = a.get("account-lookup-url");
   if (const char* token = std::getenv("KUDIRO_ACCOUNT_LOOKUP_TOKEN"); token && *token) s.account_lookup_token = token;
-  auto [begin, end] = a.options.equal_range("allow-origin");
-  for (auto it = begin; it != end; ++it) s.allowed_origins.push_back(it->second);
+  for (auto& origin : a.all("allow-origin")) s.allowed_origins.push_back(origin);
   return s;
 }
 
