@@ -8,7 +8,7 @@ import { ModalDialog } from '../core/widgets/ModalDialog';
 import { PaginationBar } from '../core/widgets/PaginationBar';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
-import { serviceMessageOr } from '../selling/serviceMessage';
+import { failureText } from '../core/api/failureText';
 import { customerLocation, customerToForm, emptyCustomerForm, type Customer, type CustomerFormData, type CustomerStatus } from './Customer';
 import { CustomerForm } from './CustomerForm';
 import { CustomersApi } from './CustomersApi';
@@ -72,7 +72,7 @@ export function CustomersScreen(_props: PageProps) {
       setEditing(null);
       reload();
     } catch (failure) {
-      ToastCenter.error(serviceMessageOr(failure, 'Failed to save customer.'));
+      ToastCenter.error(failureText(failure, 'Failed to save customer.'));
     } finally {
       setSaving(false);
     }
@@ -84,7 +84,7 @@ export function CustomersScreen(_props: PageProps) {
       ToastCenter.success('Customer archived.');
       reload();
     } catch (failure) {
-      ToastCenter.error(serviceMessageOr(failure, 'Failed to archive customer.'));
+      ToastCenter.error(failureText(failure, 'Failed to archive customer.'));
     }
   };
 
@@ -95,7 +95,7 @@ export function CustomersScreen(_props: PageProps) {
       ToastCenter.success('Customer deleted.');
       reload();
     } catch (failure) {
-      ToastCenter.error(failureResponse(failure)?.status === 409 ? HAS_SALES_MESSAGE : serviceMessageOr(failure, 'Failed to delete customer.'));
+      ToastCenter.error(failureResponse(failure)?.status === 409 ? HAS_SALES_MESSAGE : failureText(failure, 'Failed to delete customer.'));
       throw failure;
     }
   };

@@ -5,7 +5,7 @@ import { ModalDialog } from '../core/widgets/ModalDialog';
 import { emptyCustomerForm, type Customer, type CustomerFormData } from '../customers/Customer';
 import { CustomerForm } from '../customers/CustomerForm';
 import { CustomersApi } from '../customers/CustomersApi';
-import { serviceMessageOr } from './serviceMessage';
+import { failureText } from '../core/api/failureText';
 
 export interface AddCustomerDialogProps {
   open: boolean;
@@ -27,7 +27,7 @@ export function AddCustomerDialog({ open, onClose, onCreated }: AddCustomerDialo
       onClose();
       setForm(emptyCustomerForm());
     } catch (failure) {
-      ToastCenter.error(serviceMessageOr(failure, 'Failed to add customer.'));
+      ToastCenter.error(failureText(failure, 'Failed to add customer.'));
     } finally {
       setSaving(false);
     }

@@ -6,7 +6,7 @@ import { ReadCache } from '../core/offline/ReadCache';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { formatNaira } from '../core/widgets/formatNaira';
 import type { PageProps } from '../core/workspace/pageTypes';
-import { BranchesApi } from '../stock/BranchesApi';
+import { BranchesApi } from '../core/branches/BranchesApi';
 import { CategoriesApi } from '../stock/CategoriesApi';
 import { InventoryApi } from '../stock/InventoryApi';
 import { resolveBranchId } from '../stock/resolveBranchId';
@@ -25,7 +25,7 @@ import { PosCustomerSection, PosPaymentSection } from './PosSalePanel';
 import { commitQuantityText, sanitizeQuantityText } from './quantity';
 import { ReceiptDialog } from './ReceiptDialog';
 import { emptySaleState, type Sale, type SaleState } from './saleTypes';
-import { serviceMessageOr } from './serviceMessage';
+import { failureText } from '../core/api/failureText';
 import './pos.css';
 
 export const PRODUCT_RELOAD_DELAY_MS = 300;
@@ -203,7 +203,7 @@ export function PosScreen(_props: PageProps) {
       resetSale();
       void loadProducts(productQuery(branch, search, category), true);
     } catch (failure) {
-      ToastCenter.error(serviceMessageOr(failure, 'Checkout failed.'));
+      ToastCenter.error(failureText(failure, 'Checkout failed.'));
     } finally {
       setSubmitting(false);
     }

@@ -12,7 +12,7 @@ import { formatDateTime } from '../core/widgets/formatDate';
 import { paymentMethodLabel } from '../core/widgets/paymentMethodLabel';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
-import { BranchesApi } from '../stock/BranchesApi';
+import { BranchesApi } from '../core/branches/BranchesApi';
 import { CategoriesApi } from '../stock/CategoriesApi';
 import { branchIdOf, branchLabel, type BranchRef, type BusinessCategory } from '../stock/StockItem';
 import { amountOrZero } from './money';
@@ -22,7 +22,7 @@ import { SalesApi } from './SalesApi';
 import { exportSales, type ExportFormat } from './salesExport';
 import { buildSalesQuery, salesCacheKey, type DateMode } from './salesQuery';
 import type { Sale } from './saleTypes';
-import { serviceMessageOr } from './serviceMessage';
+import { failureText } from '../core/api/failureText';
 import './salesHistory.css';
 
 const PAGE_SIZES = [10, 20, 50, 100];
@@ -90,7 +90,7 @@ export function SalesHistoryScreen(_props: PageProps) {
       else ToastCenter.success('Sale deleted and stock reversed.');
       list.reload();
     } catch (failure) {
-      ToastCenter.error(serviceMessageOr(failure, 'Failed to delete sale.'));
+      ToastCenter.error(failureText(failure, 'Failed to delete sale.'));
       throw failure; // keeps the confirmation open
     }
   };

@@ -4,7 +4,7 @@ import { api, server } from '../test/server';
 import { OWNER, signIn } from '../test/session';
 import { failureResponse } from '../core/api/apiErrorMessage';
 import { useSessionStore } from '../core/session/SessionStore';
-import { BranchesApi } from './BranchesApi';
+import { BranchesApi } from '../core/branches/BranchesApi';
 import { CategoriesApi } from './CategoriesApi';
 import { InventoryApi } from './InventoryApi';
 import { resolveBranchId } from './resolveBranchId';

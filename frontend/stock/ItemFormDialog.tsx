@@ -1,7 +1,7 @@
 import { useId, useState, type FormEvent, type ReactNode } from 'react';
 import { ModalDialog } from '../core/widgets/ModalDialog';
 import { ToastCenter } from '../core/toast/ToastCenter';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import { createItem, savedItemOf, updateItem } from './stockWrites';
 import {
   PackagingRows,

@@ -1,7 +1,7 @@
 import { useId, useState, type CSSProperties, type FormEvent } from 'react';
 import { ModalDialog } from '../core/widgets/ModalDialog';
 import { ToastCenter } from '../core/toast/ToastCenter';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import { adjustStock } from './stockWrites';
 import { AdjustmentReasons, adjustmentPreview, asNumber, type AdjustmentType, type StockItem } from './StockItem';
 

@@ -1,17 +1,13 @@
 // The stock item as the client knows it, its units of sale, and the small
 // rules every stock screen (and the till) shares about it.
+import { branchLabel, type BranchRef } from '../core/branches/branchRef';
+
+// Branch records are core's: stock and selling screens read them through here as well.
+export { branchIdOf, branchLabel, type BranchRef } from '../core/branches/branchRef';
 
 export type BarcodeSource = 'MANUFACTURER' | 'KUDIRO_GENERATED';
 export type AdjustmentType = 'increase' | 'decrease' | 'reset';
 export type BarcodeMode = 'none' | 'manufacturer' | 'generate';
-
-/** A branch as the service sends it: either id field, either name field. */
-export interface BranchRef {
-  _id?: string;
-  id?: string;
-  branchName?: string;
-  name?: string;
-}
 
 export interface CategoryRef {
   _id: string;
@@ -199,13 +195,6 @@ export function refId(ref: string | BranchRef | CategoryRef | null | undefined):
   return ref._id ?? ('id' in ref ? ref.id ?? '' : '');
 }
 
-export function branchIdOf(branch: BranchRef): string {
-  return branch._id ?? branch.id ?? '';
-}
-
-export function branchLabel(branch: BranchRef): string {
-  return branch.branchName || branch.name || '';
-}
 
 /** The item's branch name from the embedded record or the loaded list; "—" when unknown. */
 export function itemBranchName(item: Pick<StockItem, 'branchId'>, branches: readonly BranchRef[] = []): string {

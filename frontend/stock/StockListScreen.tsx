@@ -9,7 +9,7 @@ import { PaginationBar } from '../core/widgets/PaginationBar';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { BarcodeGeneratedDialog } from './BarcodeGeneratedDialog';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import { InventoryApi } from './InventoryApi';
 import { ItemFormDialog, type BarcodeNotice } from './ItemFormDialog';
 import { StockAdjustmentDialog } from './StockAdjustmentDialog';

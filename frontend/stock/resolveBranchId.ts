@@ -1,6 +1,6 @@
 import { listOf } from '../core/api/envelope';
 import { useSessionStore } from '../core/session/SessionStore';
-import { BranchesApi } from './BranchesApi';
+import { BranchesApi } from '../core/branches/BranchesApi';
 import type { BranchRef } from './StockItem';
 
 /**

@@ -89,3 +89,57 @@ TEST(AuditLog, PagesAndSearchesByAction) {
     EXPECT_TRUE(res.body["message"].is_array()) << bad;
   }
 }
+
+// The search remembers its matches: entries written after a search, in this business or
+// another, must show in the next one with an exact total, newest first.
+TEST(AuditLog, SearchesStayExactAsTheLogGrows) {
+  TestServer server;
+  auto a = server.signInAsOwner();
+  auto b = server.createBusiness("Shop B");
+  auto open = [&](const Account& who, const std::string& name) {
+    ASSERT_EQ(server.post("/branches", {{"branchName", name}, {"location", "L"}}, who.access_token).status, 201);
+  };
+  auto search = [&](const Account& who, const std::string& query) { return server.get("/audit-logs" + query, who.access_token).body; };
+  auto actions = [](const json& body) {
+    std::vector<std::string> out;
+    for (const auto& e : body["data"]) out.push_back(e["action"]);
+    return out;
+  };
+  for (int i = 0; i < 4; ++i) open(a, "Cotton Hall " + std::to_string(i));
+  EXPECT_EQ(search(a, "?action=cotton")["meta"]["total"], 4);
+  EXPECT_EQ(search(a, "?action=4")["meta"]["total"], 0);
+
+  for (int i = 0; i < 3; ++i) open(b, "Cotton Yard " + std::to_string(i));
+  open(a, "Cotton Hall 4");
+  open(a, "Silk Hall");
+
+  struct Case {
+    const Account* who;
+    std::string query;
+    int total;
+    std::vector<std::string> first_actions;
+  } cases[] = {
+      {&a, "?action=cotton&limit=2", 5, {"Created branch Cotton Hall 4", "Created branch Cotton Hall 3"}},
+      {&a, "?action=COTTON&limit=2&page=3", 5, {"Created branch Cotton Hall 0"}},
+      {&a, "?action=4", 1, {"Created branch Cotton Hall 4"}},         // shorter than a trigram
+      {&a, "?action=k h&limit=1", 1, {"Created branch Silk Hall"}},   // three characters with a blank
+      {&b, "?action=cotton&limit=1", 3, {"Created branch Cotton Yard 2"}},
+      {&b, "?action=silk", 0, {}},
+  };
+  for (const auto& c : cases) {
+    auto body = search(*c.who, c.query);
+    EXPECT_EQ(body["meta"]["total"], c.total) << c.query;
+    EXPECT_EQ(actions(body), c.first_actions) << c.query;
+  }
+
+  // Unsearched pages are ranges of the log: laid end to end they are the whole log, newest first.
+  auto whole = actions(search(a, "?limit=100"));
+  EXPECT_EQ(search(a, "")["meta"]["total"], static_cast<int>(whole.size()));
+  std::vector<std::string> paged;
+  for (int page = 1; page <= static_cast<int>(whole.size() + 2) / 3; ++page) {
+    auto part = actions(search(a, "?limit=3&page=" + std::to_string(page)));
+    paged.insert(paged.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(paged, whole);
+  EXPECT_EQ(whole.front(), "Created branch Silk Hall");
+}

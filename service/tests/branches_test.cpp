@@ -1,9 +1,13 @@
 // Branches over HTTP: the form, the owner's writes, the last branch, the metrics' shape.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "sales_fixture.hpp"
 #include "support/test_server.hpp"
 
 using namespace kudiro::test_support;
+using namespace kudiro::sales_test;
 
 TEST(Branches, CreateReadUpdateDelete) {
   TestServer server;
@@ -58,20 +62,77 @@ TEST(Branches, TheFormIsValidated) {
   }
 }
 
-TEST(Branches, TheLastBranchStaysAndItsStaffWorkEverywhereAfterADelete) {
+TEST(Branches, TheLastBranchStays) {
   TestServer server;
   auto owner = server.signInAsOwner();
   std::string main = owner.user["business"]["branches"][0]["_id"];
   auto last = server.del("/branches/" + main, owner.access_token);
   EXPECT_EQ(last.status, 400);
   EXPECT_TRUE(last.body["message"].is_string());
+}
 
-  auto second = server.post("/branches", {{"branchName", "Second"}, {"location", "Ikeja"}}, owner.access_token);
-  std::string id = second.body["data"]["_id"];
-  auto staff = server.createStaff(owner, "moves@test.kudiro", {}, "SHOP_ATTENDANT", id);
-  ASSERT_EQ(server.del("/branches/" + id, owner.access_token).status, 200);
-  auto member = server.get("/users/" + staff.user_id, owner.access_token);
-  EXPECT_TRUE(member.body["data"]["branchId"].is_null());
+// Deleting a branch would make its staff all-branch staff and leave its stock and sales
+// without a branch: refused, saying what it holds, until it holds nothing.
+TEST(Branches, ABranchThatStillHoldsStaffStockOrSalesIsKept) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  auto open_branch = [&](const std::string& name) {
+    return data_of(shop.post("/branches", {{"branchName", name}, {"location", "Ikeja"}}).body)["_id"].get<std::string>();
+  };
+  struct Case {
+    const char* name;
+    std::function<std::function<void()>(const std::string&)> fill;  // fills the branch, answers how to empty it
+    const char* says;
+  } cases[] = {
+      {"With Staff",
+       [&](const std::string& id) {
+         server.createStaff(shop.account, "held@test.kudiro", {}, "SHOP_ATTENDANT", id);
+         server.createStaff(shop.account, "held2@test.kudiro", {}, "SHOP_ATTENDANT", id);
+         return std::function<void()>([&, id] {
+           for (const auto& m : data_of(shop.get("/users?branchId=" + id).body))
+             if (m["branchId"].is_string() && m["branchId"] == id) shop.del("/users/" + m["_id"].get<std::string>());
+         });
+       },
+       "With Staff still has 2 staff members."},
+      {"With Stock",
+       [&](const std::string& id) {
+         std::string item = data_of(shop.post("/inventory", {{"name", "Held Rice"}, {"branchId", id}, {"quantityInPiece", 3},
+                                                             {"sellingPricePerPiece", 100}}).body)["_id"];
+         return std::function<void()>([&, item] { shop.del("/inventory/" + item); });
+       },
+       "With Stock still has 1 stock item."},
+      {"With Sales",
+       [&](const std::string& id) {
+         std::string item = data_of(shop.post("/inventory", {{"name", "Sold Beans"}, {"branchId", id}, {"quantityInPiece", 9},
+                                                             {"sellingPricePerPiece", 100}}).body)["_id"];
+         std::vector<std::string> sales;
+         for (int i = 0; i < 2; ++i) {
+           auto body = sale_request(shop, {line(json{{"_id", item}}, 1, "piece", 100)}, {{"branchId", id}});
+           auto sold = shop.post("/sales", body);
+           EXPECT_EQ(sold.status, 201) << sold.raw;
+           sales.push_back(data_of(sold.body)["_id"]);
+         }
+         return std::function<void()>([&, item, sales] {
+           for (const auto& s : sales) shop.del("/sales/" + s);
+           shop.del("/inventory/" + item);
+         });
+       },
+       "With Sales still has 1 stock item and 2 sales."},
+  };
+  for (const auto& c : cases) {
+    auto id = open_branch(c.name);
+    auto empty_it = c.fill(id);
+    auto refused = shop.del("/branches/" + id);
+    EXPECT_EQ(refused.status, 409) << c.name << ": " << refused.raw;
+    EXPECT_EQ(refused.body["message"].get<std::string>().rfind(c.says, 0), 0u) << refused.body["message"];
+    EXPECT_EQ(shop.get("/branches/" + id).status, 200) << c.name;
+    empty_it();
+    auto gone = shop.del("/branches/" + id);
+    EXPECT_EQ(gone.status, 200) << c.name << ": " << gone.raw;
+  }
+  // Staff of all branches belong to none in particular and never hold a branch.
+  server.createStaff(shop.account, "everywhere@test.kudiro");
+  EXPECT_EQ(shop.del("/branches/" + open_branch("Empty")).status, 200);
 }
 
 TEST(Branches, MetricsHaveTheirShapeAndCountStaff) {

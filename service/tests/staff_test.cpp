@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "storage/database.hpp"
 #include "support/test_server.hpp"
 
 using namespace kudiro::test_support;
@@ -118,6 +119,35 @@ TEST(Staff, EditingKeepsTheAddressAndChecksTheRole) {
   }
   auto owner_role = server.patch("/users/" + owner.user_id, {{"role", "SHOP_ATTENDANT"}}, owner.access_token);
   EXPECT_EQ(owner_role.status, 400);
+}
+
+TEST(Staff, TheEditFormMaySendBackARoleItCannotOffer) {
+  TestServer server;
+  auto owner = server.signInAsOwner();
+  auto admin = server.createStaff(owner, "finance@test.kudiro");
+  {
+    // Roles outside the two staff roles are given outside the staff screen.
+    kudiro::storage::Database db(server.data_dir() / "kudiro.sqlite3");
+    db.prepare("UPDATE users SET role = 'FINANCE_ADMIN' WHERE id = ?1").args(admin.user_id).run();
+  }
+  json form{{"name", "Finance Lead"}, {"email", "finance@test.kudiro"}, {"phone", "0800"}, {"branchId", ""}};
+  struct Case {
+    const char* role;
+    int status;
+    const char* stored;
+  } cases[] = {
+      {"FINANCE_ADMIN", 200, "FINANCE_ADMIN"},  // unchanged: kept
+      {"SUPPORT_ADMIN", 400, "FINANCE_ADMIN"},  // a change to a role the screen cannot give
+      {"SHOP_ATTENDANT", 200, "SHOP_ATTENDANT"},
+      {"FINANCE_ADMIN", 400, "SHOP_ATTENDANT"},  // no longer unchanged, so no longer allowed
+  };
+  for (const auto& c : cases) {
+    form["role"] = c.role;
+    auto res = server.patch("/users/" + admin.user_id, form, owner.access_token);
+    EXPECT_EQ(res.status, c.status) << c.role << ": " << res.raw;
+    EXPECT_EQ(server.get("/users/" + admin.user_id, owner.access_token).body["data"]["role"], c.stored) << c.role;
+  }
+  EXPECT_EQ(server.get("/users/" + admin.user_id, owner.access_token).body["data"]["name"], "Finance Lead");
 }
 
 TEST(Staff, TheOwnersAccountCannotBeDisabledOrDeletedHere) {

@@ -20,6 +20,7 @@ describe('resolvePage', () => {
     ['customer_detail:c1', null, 'view_customers', false],
     ['sale_detail:s1', null, undefined, false],
     ['branches', null, undefined, true],
+    ['branch_detail:b1', null, undefined, true], // a restored detail tab stays the owner's, like its list
     ['insights', null, undefined, false],
   ])('%s', (tabId, screenKey, permission, ownerOnly) => {
     const resolved = resolvePage(tabId, undefined, pages);

@@ -24,10 +24,10 @@ const Aliases: Record<string, { key: string; params?: Record<string, unknown> }>
   staff_permissions: { key: 'settings', params: { tab: 'staff' } },
 };
 
-/** Detail prefix (without the colon) → the page whose permission gates it. */
+/** Detail prefix (without the colon) → the page whose permission (or owner-only rule) gates it. */
 const DetailGates: Record<string, string | undefined> = {
   customer_detail: 'customers',
-  branch_detail: undefined,
+  branch_detail: 'branches',
   sale_detail: undefined,
   item_detail: 'inventory_main',
 };
@@ -49,7 +49,7 @@ export function resolvePage(tabId: string, params?: Record<string, unknown>, pag
       return {
         Screen: pages[prefix] ?? null,
         permission: gatePage ? PagePermission[gatePage] : undefined,
-        ownerOnly: false,
+        ownerOnly: gatePage ? OwnerPages.includes(gatePage) : false,
         params,
       };
     }

@@ -9,9 +9,8 @@
 #include "storage/user_store.hpp"
 
 namespace kudiro::app {
-namespace {
 
-std::string add_staff(storage::Database& db, const DemoBusiness& demo, const std::string& name,
+std::string add_demo_staff(storage::Database& db, const DemoBusiness& demo, const std::string& name,
                       const std::string& email, const std::string& password, const std::string& role,
                       const std::optional<std::string>& branch, const std::map<std::string, bool>& permissions) {
   storage::UserRow u;
@@ -29,8 +28,6 @@ std::string add_staff(storage::Database& db, const DemoBusiness& demo, const std
   storage::set_user_permissions(db, u.id, permissions);
   return u.id;
 }
-
-}  // namespace
 
 std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& mailer, const DemoPasswords& passwords,
                                       const std::filesystem::path& uploads_dir) {
@@ -58,9 +55,9 @@ std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& maile
                             now, now};
   storage::insert_branch(db, second);
   demo.second_branch_id = second.id;
-  demo.cashier_id = add_staff(db, demo, "Chidi Eze", kDemoCashierEmail, passwords.cashier, "SHOP_ATTENDANT",
+  demo.cashier_id = add_demo_staff(db, demo, "Chidi Eze", kDemoCashierEmail, passwords.cashier, "SHOP_ATTENDANT",
                               demo.main_branch_id, {{"create_sales", true}, {"view_sales_history", true}});
-  demo.clerk_id = add_staff(db, demo, "Bola Adeyemi", kDemoClerkEmail, passwords.clerk, "SHOP_ATTENDANT",
+  demo.clerk_id = add_demo_staff(db, demo, "Bola Adeyemi", kDemoClerkEmail, passwords.clerk, "SHOP_ATTENDANT",
                             demo.second_branch_id, {});
   storage::insert_audit(db, {domain::new_id(), demo.business_id, std::nullopt, std::nullopt, std::nullopt,
                              "Seeded the demo business", "system", std::nullopt, std::nullopt, std::nullopt, now});
@@ -71,6 +68,7 @@ std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& maile
   seed_demo_finance(db, demo);
   seed_demo_profile(db, demo, uploads_dir);
   seed_demo_referrals(db, demo);
+  seed_demo_admin(db, demo);
   return demo;
 }
 

@@ -15,11 +15,10 @@ void register_audit_routes(Router& r) {
     auto page = read_paging(q);
     auto action = q.text("action");
     q.check();
-    const auto& business = req.auth().business_id;
+    auto found = storage::audit_page(req.db, req.auth().business_id, action, page.limit, page.offset());
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& a : storage::list_audit(req.db, business, action, page.limit, page.offset()))
-      list.push_back(audit_json(a));
-    return Reply::ok(paged(std::move(list), storage::count_audit(req.db, business, action), page));
+    for (const auto& a : found.rows) list.push_back(audit_json(a));
+    return Reply::ok(paged(std::move(list), found.total, page));
   });
 }
 

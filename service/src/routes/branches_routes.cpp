@@ -40,6 +40,24 @@ void read_form(Fields& f, storage::BranchRow& b, bool creating) {
   if (status && !status->empty()) b.status = *status;
 }
 
+std::string counted(std::int64_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "Lekki Branch still has 2 staff members and 14 items. …": deleting would widen the staff's
+// access to every branch and leave the stock and sales without a branch.
+std::string holdings_refusal(const storage::BranchRow& b, const storage::BranchHoldings& h) {
+  std::vector<std::string> parts;
+  if (h.staff) parts.push_back(counted(h.staff, "staff member", "staff members"));
+  if (h.items) parts.push_back(counted(h.items, "stock item", "stock items"));
+  if (h.sales) parts.push_back(counted(h.sales, "sale", "sales"));
+  std::string list;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return b.branch_name + " still has " + list +
+         ". Move or remove them before deleting the branch, or set its status to suspended.";
+}
+
 }  // namespace
 
 void register_branches_routes(Router& r) {
@@ -88,6 +106,8 @@ void register_branches_routes(Router& r) {
     storage::Transaction tx(req.db);
     if (storage::count_branches(req.db, b.business_id) <= 1)
       throw ApiError::bad_request("A business needs at least one branch: this is its last one.");
+    auto holdings = storage::branch_holdings(req.db, b.business_id, b.id);
+    if (!holdings.empty()) throw ApiError::conflict(holdings_refusal(b, holdings));
     // Recorded before the delete so the entry can still name the branch.
     record_audit(req, "Deleted branch " + b.branch_name, "branches", b.id);
     storage::delete_branch(req.db, b.business_id, b.id);

@@ -45,6 +45,10 @@ std::optional<std::string> branch_field(Request& req, Fields& f) {
   return id;
 }
 
+bool body_text_is(const nlohmann::json& body, const char* key, const std::string& value) {
+  return body.is_object() && body.contains(key) && body[key].is_string() && body[key].get<std::string>() == value;
+}
+
 std::string role_label(const std::string& role) {
   std::string out;
   bool start = true;
@@ -136,9 +140,13 @@ void register_users_routes(Router& r) {
     auto email = f.email("email", Need::optional);
     if (email && !email->empty() && lower(*email) != user.email) f.problem("email cannot be changed");
     if (f.has("role")) {
+      // The edit form sends the role back as it was, also a role it cannot offer (an admin
+      // role given outside the staff screen): unchanged is always fine, a change must be to a
+      // staff role.
+      bool unchanged = body_text_is(req.json(), "role", user.role);
       if (domain::is_exempt_role(user.role)) {
-        if (f.text("role", Need::optional) != user.role) f.problem("the owner's role cannot be changed");
-      } else {
+        if (!unchanged) f.problem("the owner's role cannot be changed");
+      } else if (!unchanged) {
         auto role = f.one_of("role", Need::optional, domain::staff_roles());
         if (role && !role->empty()) c.role = role;
       }

@@ -1,44 +1,73 @@
 #include "storage/audit_store.hpp"
 
-#include "storage/like_pattern.hpp"
+#include "storage/audit_search.hpp"
 
 namespace kudiro::storage {
+namespace {
+
+constexpr const char* kColumns =
+    "id, business_id, user_id, user_name, user_email, action, module, branch_id, branch_name, ip_address, created_at";
+
+AuditRow read(const Stmt& q) {
+  return AuditRow{q.text(0),     q.text(1),     q.opt_text(2), q.opt_text(3), q.opt_text(4), q.text(5),
+                  q.text(6),     q.opt_text(7), q.opt_text(8), q.opt_text(9), q.text(10)};
+}
+
+std::int64_t last_number(Database& db, const std::string& business_id) {
+  auto q = db.prepare(
+      "SELECT business_seq FROM audit_logs WHERE business_id = ?1 ORDER BY business_seq DESC LIMIT 1");
+  q.args(business_id);
+  return q.step() ? q.i64(0) : 0;
+}
+
+}  // namespace
 
 void insert_audit(Database& db, const AuditRow& a) {
   db.prepare(
-        "INSERT INTO audit_logs (id, business_id, user_id, user_name, user_email, action, module, branch_id,"
-        " branch_name, ip_address, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+        "INSERT INTO audit_logs (id, business_id, business_seq, user_id, user_name, user_email, action, module,"
+        " branch_id, branch_name, ip_address, created_at) VALUES (?1, ?2,"
+        " (SELECT COALESCE(MAX(business_seq), 0) + 1 FROM audit_logs WHERE business_id = ?2),"
+        " ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
       .args(a.id, a.business_id, a.user_id, a.user_name, a.user_email, a.action, a.module, a.branch_id, a.branch_name,
             a.ip_address, a.created_at)
       .run();
 }
 
-std::vector<AuditRow> list_audit(Database& db, const std::string& business_id,
-                                 const std::optional<std::string>& action_search, std::int64_t limit,
-                                 std::int64_t offset) {
-  auto q = db.prepare(
-      "SELECT id, business_id, user_id, user_name, user_email, action, module, branch_id, branch_name, ip_address,"
-      " created_at FROM audit_logs WHERE business_id = ?1 AND (?2 IS NULL OR action LIKE ?2 ESCAPE '\\')"
-      " ORDER BY rowid DESC LIMIT ?3 OFFSET ?4");
-  std::optional<std::string> pattern;
-  if (action_search) pattern = contains_pattern(*action_search);
-  q.args(business_id, pattern, limit, offset);
-  std::vector<AuditRow> out;
-  while (q.step()) {
-    out.push_back(AuditRow{q.text(0), q.text(1), q.opt_text(2), q.opt_text(3), q.opt_text(4), q.text(5), q.text(6),
-                           q.opt_text(7), q.opt_text(8), q.opt_text(9), q.text(10)});
+AuditPage audit_page(Database& db, const std::string& business_id, const std::optional<std::string>& action_search,
+                     std::int64_t limit, std::int64_t offset) {
+  AuditPage out;
+  static const std::string range_sql = std::string("SELECT ") + kColumns +
+                                       " FROM audit_logs WHERE business_id = ?1 AND business_seq <= ?2"
+                                       " ORDER BY business_seq DESC LIMIT ?3";
+  static const std::string one_sql =
+      std::string("SELECT ") + kColumns + " FROM audit_logs WHERE business_id = ?1 AND business_seq = ?2";
+  if (!action_search || action_search->empty()) {
+    // A business's entries are numbered 1..total without gaps (entries are never removed one
+    // by one), so the page starts at number total - offset.
+    out.total = last_number(db, business_id);
+    auto q = db.prepare(range_sql);
+    q.args(business_id, out.total - offset, limit);
+    while (q.step()) out.rows.push_back(read(q));
+    return out;
+  }
+  auto numbers = audit_search_page(db, business_id, *action_search, limit, offset, out.total);
+  auto q = db.prepare(one_sql);
+  for (auto number : numbers) {
+    q.args(business_id, number);
+    if (q.step()) out.rows.push_back(read(q));
   }
   return out;
 }
 
-std::int64_t count_audit(Database& db, const std::string& business_id, const std::optional<std::string>& action_search) {
-  auto q = db.prepare(
-      "SELECT COUNT(*) FROM audit_logs WHERE business_id = ?1 AND (?2 IS NULL OR action LIKE ?2 ESCAPE '\\')");
-  std::optional<std::string> pattern;
-  if (action_search) pattern = contains_pattern(*action_search);
-  q.args(business_id, pattern);
-  q.step();
-  return q.i64(0);
+void order_audit_by_time(Database& db, const std::string& business_id) {
+  // Out of the way first, so that no new number meets an old one in the unique index.
+  db.prepare("UPDATE audit_logs SET business_seq = -business_seq WHERE business_id = ?1").args(business_id).run();
+  db.prepare(
+        "UPDATE audit_logs SET business_seq = numbered.n FROM (SELECT seq AS s, ROW_NUMBER() OVER"
+        " (ORDER BY created_at, seq) AS n FROM audit_logs WHERE business_id = ?1) AS numbered"
+        " WHERE audit_logs.seq = numbered.s")
+      .args(business_id)
+      .run();
 }
 
 }  // namespace kudiro::storage

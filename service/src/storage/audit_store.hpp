@@ -16,11 +16,23 @@ struct AuditRow {
   std::string created_at;
 };
 
+struct AuditPage {
+  std::vector<AuditRow> rows;
+  std::int64_t total = 0;
+};
+
+// Appends the entry at the end of its business's log.
 void insert_audit(Database& db, const AuditRow& row);
-// Newest first; `action_search` matches anywhere in the action, without case.
-std::vector<AuditRow> list_audit(Database& db, const std::string& business_id,
-                                 const std::optional<std::string>& action_search, std::int64_t limit,
-                                 std::int64_t offset);
-std::int64_t count_audit(Database& db, const std::string& business_id, const std::optional<std::string>& action_search);
+
+// Newest first; `action_search` matches anywhere in the action (letters in any case, % and _ as
+// themselves). The cost follows the page asked for, not the size of the log: unsearched pages
+// are ranges of the business's entry numbers, and a search remembers its matches (see
+// audit_search.hpp).
+AuditPage audit_page(Database& db, const std::string& business_id, const std::optional<std::string>& action_search,
+                     std::int64_t limit, std::int64_t offset);
+
+// Numbers the business's entries again in the order of their times. For a seed that writes
+// history after the fact; the service itself always writes entries as they happen.
+void order_audit_by_time(Database& db, const std::string& business_id);
 
 }  // namespace kudiro::storage

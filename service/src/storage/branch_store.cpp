@@ -65,6 +65,20 @@ std::int64_t count_branches(Database& db, const std::string& business_id) {
   return q.i64(0);
 }
 
+BranchHoldings branch_holdings(Database& db, const std::string& business_id, const std::string& branch_id) {
+  BranchHoldings h;
+  h.staff = count_branch_staff(db, business_id, branch_id);
+  auto items = db.prepare("SELECT COUNT(*) FROM inventory_items WHERE business_id = ?1 AND branch_id = ?2");
+  items.args(business_id, branch_id);
+  items.step();
+  h.items = items.i64(0);
+  auto sales = db.prepare("SELECT COUNT(*) FROM sales WHERE business_id = ?1 AND branch_id = ?2");
+  sales.args(business_id, branch_id);
+  sales.step();
+  h.sales = sales.i64(0);
+  return h;
+}
+
 std::int64_t count_branch_staff(Database& db, const std::string& business_id, const std::string& branch_id) {
   auto q = db.prepare("SELECT COUNT(*) FROM users WHERE business_id = ?1 AND branch_id = ?2");
   q.args(business_id, branch_id);

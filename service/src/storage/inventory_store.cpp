@@ -10,6 +10,7 @@
 
 #include "storage/item_search_order.hpp"
 #include "storage/like_pattern.hpp"
+#include "storage/search_terms.hpp"
 
 namespace kudiro::storage {
 
@@ -71,24 +72,6 @@ ItemRecord read_item(const Stmt& q) {
 std::optional<ItemRecord> first_item(Stmt q) {
   if (!q.step()) return std::nullopt;
   return read_item(q);
-}
-
-// Trigrams need three characters; shorter terms fall back to a scan of the business's rows.
-bool use_search_index(const std::string& term) {
-  std::size_t chars = 0;
-  for (unsigned char c : term)
-    if ((c & 0xC0) != 0x80) ++chars;
-  return chars >= 3;
-}
-
-std::string fts_phrase(const std::string& term) {
-  std::string out = "\"";
-  for (char c : term) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
 }
 
 // WHERE clause and its values, ?1 being the business. Only constant fragments enter the text.

@@ -3,7 +3,7 @@
 //   core 1–99 (schema_core.cpp), inventory/stock 100–199 (schema_stock.cpp),
 //   customers/sales 200–299 (schema_sales.cpp), finance 300–349 (schema_finance.cpp),
 //   customer history 650–699 (schema_customer_history.cpp), referrals/wallet/payment methods 550–599
-//   (schema_referrals.cpp). A version, once released, is never edited:
+//   (schema_referrals.cpp), administration 600–649 (schema_admin.cpp). A version, once released, is never edited:
 //   a change is a new version.
 #include <vector>
 
@@ -22,5 +22,6 @@ std::vector<Migration> finance_migrations();
 std::vector<Migration> fashion_migrations();  // tailoring 400–499 (schema_fashion.cpp)
 std::vector<Migration> customer_history_migrations();  // customer history 650–699 (schema_customer_history.cpp)
 std::vector<Migration> referrals_migrations();  // referrals, wallet, payment methods 550–599
+std::vector<Migration> admin_migrations();    // administration 600–649 (schema_admin.cpp)
 
 }  // namespace kudiro::storage

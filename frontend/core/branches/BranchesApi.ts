@@ -1,5 +1,5 @@
-import { ApiClient } from '../core/api/ApiClient';
-import type { BranchRef } from './StockItem';
+import { ApiClient } from '../api/ApiClient';
+import type { BranchRef } from './branchRef';
 
 const branchPath = (id: string) => `/branches/${encodeURIComponent(id)}`;
 

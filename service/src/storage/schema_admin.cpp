@@ -1,0 +1,57 @@
+#include "storage/schema.hpp"
+
+namespace kudiro::storage {
+
+// Administration tables: versions 600–649.
+std::vector<Migration> admin_migrations() {
+  return {
+      {600, "audit log in business order with an action search", R"SQL(
+-- seq is the stable row number the search index points at; it only grows (AUTOINCREMENT), so
+-- a row written later always has a larger one. business_seq numbers a business's entries
+-- 1, 2, 3, … in log order, so a page is a range of numbers and the total is the last number.
+CREATE TABLE audit_entries (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  id TEXT NOT NULL UNIQUE,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  business_seq INTEGER NOT NULL,
+  user_id TEXT,
+  user_name TEXT,
+  user_email TEXT,
+  action TEXT NOT NULL,
+  module TEXT NOT NULL,
+  branch_id TEXT,
+  branch_name TEXT,
+  ip_address TEXT,
+  created_at TEXT NOT NULL
+);
+INSERT INTO audit_entries (id, business_id, business_seq, user_id, user_name, user_email, action, module,
+                           branch_id, branch_name, ip_address, created_at)
+SELECT id, business_id, ROW_NUMBER() OVER (PARTITION BY business_id ORDER BY created_at, rowid), user_id,
+       user_name, user_email, action, module, branch_id, branch_name, ip_address, created_at
+FROM audit_logs ORDER BY created_at, rowid;
+DROP TABLE audit_logs;
+ALTER TABLE audit_entries RENAME TO audit_logs;
+CREATE UNIQUE INDEX audit_logs_in_order ON audit_logs (business_id, business_seq);
+
+-- Substring search over the action: trigrams find "lete" in "Deleted branch" without reading
+-- every entry.
+CREATE VIRTUAL TABLE audit_search USING fts5 (
+  action,
+  content = 'audit_logs', content_rowid = 'seq', tokenize = 'trigram'
+);
+INSERT INTO audit_search (audit_search) VALUES ('rebuild');
+CREATE TRIGGER audit_search_insert AFTER INSERT ON audit_logs BEGIN
+  INSERT INTO audit_search (rowid, action) VALUES (new.seq, new.action);
+END;
+CREATE TRIGGER audit_search_delete AFTER DELETE ON audit_logs BEGIN
+  INSERT INTO audit_search (audit_search, rowid, action) VALUES ('delete', old.seq, old.action);
+END;
+CREATE TRIGGER audit_search_update AFTER UPDATE OF action ON audit_logs BEGIN
+  INSERT INTO audit_search (audit_search, rowid, action) VALUES ('delete', old.seq, old.action);
+  INSERT INTO audit_search (rowid, action) VALUES (new.seq, new.action);
+END;
+)SQL"},
+  };
+}
+
+}  // namespace kudiro::storage
