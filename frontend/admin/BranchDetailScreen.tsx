@@ -67,7 +67,9 @@ export function BranchDetailScreen({ tabId, params }: PageProps) {
         ))}
       </div>
       <div className="panel">
-        {tab === 'details' && <BranchDetailsTab branchId={branchId} branch={branch} onUpdated={setBranch} />}
+        {tab === 'details' && (
+          <BranchDetailsTab key={branch ? 'loaded' : 'loading'} branchId={branchId} branch={branch} onUpdated={setBranch} />
+        )}
         {tab === 'staff' && <BranchStaffTab branchId={branchId} />}
         {tab === 'items' && <BranchItemsTab branchId={branchId} />}
         {tab === 'sales' && <BranchSalesTab branchId={branchId} />}

@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 import { payloadOf } from '../core/api/envelope';
 import { failureText } from '../core/api/failureText';
 import { BranchesApi } from '../core/branches/BranchesApi';
@@ -6,13 +6,10 @@ import { ToastCenter } from '../core/toast/ToastCenter';
 import { BranchFields } from './BranchFields';
 import { branchFormOf, type Branch, type BranchForm } from './branchRecords';
 
+/** The form starts from the branch it is first drawn with: the screen draws it anew once the branch has loaded. */
 export function BranchDetailsTab({ branchId, branch, onUpdated }: { branchId: string; branch: Branch | null; onUpdated: (b: Branch) => void }) {
   const [form, setForm] = useState<BranchForm>(() => branchFormOf(branch));
   const [saving, setSaving] = useState(false);
-
-  useEffect(() => {
-    setForm(branchFormOf(branch));
-  }, [branch]);
 
   if (!branch) return <p className="muted">Loading…</p>;
 

@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 import { failureText } from '../core/api/failureText';
 import { BranchesApi } from '../core/branches/BranchesApi';
 import { ToastCenter } from '../core/toast/ToastCenter';
@@ -13,9 +13,6 @@ export function BranchFormDialog({ state, onClose, onSaved }: { state: BranchDia
   const [form, setForm] = useState<BranchForm>(() => branchFormOf(editing));
   const [saving, setSaving] = useState(false);
 
-  useEffect(() => {
-    if (state.open) setForm(branchFormOf(state.editing));
-  }, [state]);
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();

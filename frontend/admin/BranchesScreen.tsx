@@ -87,7 +87,9 @@ export function BranchesScreen(_props: PageProps) {
           </table>
         )}
       </div>
+      {/* Drawn anew for each opening, so the form always starts from the record chosen. */}
       <BranchFormDialog
+        key={dialog.open ? (dialog.editing?._id ?? 'new') : 'closed'}
         state={dialog}
         onClose={() => setDialog({ open: false })}
         onSaved={() => {

@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 import { failureText } from '../core/api/failureText';
 import { branchIdOf, branchLabel, type BranchRef } from '../core/branches/branchRef';
 import { PasswordInput } from '../core/screens/PasswordInput';
@@ -34,9 +34,6 @@ export function StaffFormDialog({ state, branches, onClose, onSaved }: StaffForm
   const [form, setForm] = useState<StaffForm>(() => formOf(editing));
   const [saving, setSaving] = useState(false);
 
-  useEffect(() => {
-    if (state.open) setForm(formOf(state.editing));
-  }, [state]);
 
   const set = (field: keyof StaffForm) => (value: string) => setForm((f) => ({ ...f, [field]: value }));
 

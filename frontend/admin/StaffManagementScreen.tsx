@@ -106,7 +106,9 @@ export function StaffManagementScreen(_props: PageProps) {
           </table>
         )}
       </div>
+      {/* Drawn anew for each opening, so the form always starts from the record chosen. */}
       <StaffFormDialog
+        key={dialog.open ? (dialog.editing?._id ?? 'new') : 'closed'}
         state={dialog}
         branches={branches}
         onClose={() => setDialog({ open: false })}

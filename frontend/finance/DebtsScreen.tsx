@@ -8,7 +8,7 @@ import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
 import { formatDate } from '../core/widgets/formatDate';
 import { formatNaira } from '../core/widgets/formatNaira';
 import type { PageProps } from '../core/workspace/pageTypes';
-import { failureText } from '../stock/failureText';
+import { failureText } from '../core/api/failureText';
 import { debtStatusBadge, DebtStatusLabels, isOverdue, type Debt, type DebtStatus, type DebtType } from './Debt';
 import { DebtEntryDialog, NewDebtDialog } from './DebtDialogs';
 import { DebtsApi } from './DebtsApi';

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
-import { failureText } from '../stock/failureText';
+import { failureText } from '../core/api/failureText';
 
 export interface QueuedSave {
   /** The write through the queue; resolves pending when it waits for the network. */

@@ -12,7 +12,8 @@ TEST(AuditLog, RecordsWhoDidWhatWhereAndFromWhichAddress) {
   std::string branch = created.body["data"]["_id"];
   auto staff = server.createStaff(owner, "audited@test.kudiro", {}, "SHOP_ATTENDANT", branch);
   server.patch("/users/" + staff.user_id + "/disable", json::object(), owner.access_token);
-  server.del("/branches/" + branch, owner.access_token);
+  server.del("/users/" + staff.user_id, owner.access_token);
+  ASSERT_EQ(server.del("/branches/" + branch, owner.access_token).status, 200);
 
   auto res = server.get("/audit-logs?limit=50", owner.access_token);
   ASSERT_EQ(res.status, 200);
@@ -31,6 +32,7 @@ TEST(AuditLog, RecordsWhoDidWhatWhereAndFromWhichAddress) {
       {"Created branch Audit Branch", "branches", true},
       {"Added staff member Staff audited@test.kudiro (audited@test.kudiro) as Shop Attendant", "staff", true},
       {"Disabled access of Staff audited@test.kudiro", "staff", true},
+      {"Removed staff member Staff audited@test.kudiro", "staff", true},
       {"Deleted branch Audit Branch", "branches", true},
       {"Signed in", "auth", false},
   };

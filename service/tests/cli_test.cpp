@@ -123,7 +123,9 @@ TEST(Cli, SeedDemoThenServeSignsInEveryDemoAccount) {
                          "application/json");
   auto user = json::parse(res->body)["data"]["user"];
   EXPECT_EQ(user["customPermissions"]["create_sales"], true);
-  EXPECT_EQ(user["business"]["branches"].size(), 2u);
+  ASSERT_EQ(user["business"]["branches"].size(), 3u);
+  EXPECT_EQ(user["business"]["branches"][2]["branchName"], "Ikeja Branch");
+  EXPECT_EQ(user["business"]["branches"][2]["status"], "suspended");
   EXPECT_EQ(served.stop(), 0);
 }
 
