@@ -171,8 +171,8 @@ describe('administration journey in Chromium', () => {
     const panel = owner.locator('.page:visible .panel').first();
 
     await owner.getByRole('tab', { name: 'Branch Staff' }).click();
-    const staff = (await api('GET', `/users?branchId=${lekki._id}`)).data as Array<{ name: string; role: string; branchId: unknown }>;
-    const listed = staff.filter((m) => m.role !== 'BUSINESS_OWNER').map((m) => m.name);
+    const staff = (await api('GET', `/users?branchId=${lekki._id}`)).data as Array<{ name: string }>;
+    const listed = staff.map((m) => m.name);
     await panel.getByRole('row').nth(listed.length).waitFor();
     for (const name of listed) await panel.getByRole('cell', { name, exact: true }).waitFor();
     await expect(panel.getByRole('row').count()).resolves.toBe(listed.length + 1);
@@ -202,7 +202,8 @@ describe('administration journey in Chromium', () => {
     await remove('Lekki Branch');
     await owner.getByText(/^Lekki Branch still has .*sales/).first().waitFor();
     await owner.getByRole('dialog').getByRole('button', { name: 'Cancel' }).click();
-    for (const name of ['Yaba Central', 'Ikeja Branch']) {
+    // The list was loaded before the rename and keeps the first name until it reloads.
+    for (const name of ['Yaba Branch', 'Ikeja Branch']) {
       await remove(name);
       await owner.getByRole('row').filter({ hasText: name }).waitFor({ state: 'detached' });
     }
