@@ -3,6 +3,7 @@ import { formatDateTime } from '../core/widgets/formatDate';
 import { lineName, lineQuantity } from './receiptValues';
 import { amountOrZero } from './money';
 import type { Sale } from './saleTypes';
+import { offerDownload } from '../core/files/offerDownload';
 
 export type ExportFormat = 'xlsx' | 'csv';
 
@@ -63,20 +64,6 @@ export async function salesExportBlob(sales: readonly Sale[], format: ExportForm
   const header = SALES_EXPORT_COLUMNS.map((value) => ({ value, fontWeight: 'bold' as const }));
   const body = rows.map((row) => row.map((value) => ({ value })));
   return writeXlsxFile([header, ...body], { sheet: SALES_EXPORT_SHEET }).toBlob();
-}
-
-/** Hands a file to the web view as a download. */
-export function offerDownload(blob: Blob, fileName: string): void {
-  const url = URL.createObjectURL(blob);
-  const anchor = document.createElement('a');
-  anchor.href = url;
-  anchor.download = fileName;
-  anchor.style.display = 'none';
-  document.body.appendChild(anchor);
-  anchor.click();
-  anchor.remove();
-  // Give the web view time to start the download before the handle goes.
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
 export async function exportSales(sales: readonly Sale[], format: ExportFormat): Promise<void> {

@@ -178,7 +178,7 @@ describe('pulling collections', () => {
     );
     store().setCollection('staff', [{ id: 'old', createdAt: '' }]);
     await store().syncAll();
-    expect(sent).toEqual(['POST /invoices {"id":"1"}', 'GET /sales', 'GET /expenses', 'GET /alerts', 'GET /users']);
+    expect(sent).toEqual(['POST /invoices {"id":"1"}', 'GET /sales', 'GET /expenses', 'GET /alerts', 'GET /users', 'GET /invoices', 'GET /estimates']);
     expect(store().collections).toMatchObject({
       sales: [{ id: 's1' }],
       expenses: { total: 0 },

@@ -1,12 +1,16 @@
 import { isAxiosError } from 'axios';
 import { ApiClient } from '../api/ApiClient';
-import { currentUserId, useSessionStore } from '../session/SessionStore';
+import { listOf, metaOf, payloadOf } from '../api/envelope';
+import { currentBusinessScope, currentUserId, useSessionStore } from '../session/SessionStore';
 import { createPersistedStore } from '../store/persistedStore';
-import { collectionPath, PulledCollections } from './collectionPaths';
+import { collectionPath, PulledCollections, PulledRegisters } from './collectionPaths';
+import { mergePulled, queuedDocuments, queuedFor } from './registerMerge';
 
 export interface CollectionDoc {
   id: string;
   createdAt: string;
+  /** Set on a creation the service refused: its message. The document exists only here. */
+  syncError?: string;
   [field: string]: unknown;
 }
 
@@ -21,11 +25,15 @@ export interface CollectionAction {
   id: string;
   /** Who made it: only that user's session sends it. */
   userId?: string;
+  /** The business it was made for (`currentBusinessScope`). */
+  scope?: string;
 }
 
 export interface CollectionsState {
   collections: Record<string, CollectionDoc[]>;
   actionQueue: CollectionAction[];
+  /** The business whose documents each collection holds; another business sees only its own queued work. */
+  scopes: Record<string, string>;
   isSyncing: boolean;
   lastSyncTime: number | null;
 
@@ -35,6 +43,36 @@ export interface CollectionsState {
   deleteDoc(name: string, id: string): void;
   processQueue(): Promise<void>;
   syncAll(): Promise<void>;
+  /** Pulls the signed-in business's invoices and estimates, keeping what is still queued. */
+  pullRegisters(): Promise<void>;
+}
+
+/** Only the first few pages of a register are pulled; a page holds up to this many. */
+export const REGISTER_PAGE_SIZE = 1000;
+const REGISTER_PAGE_LIMIT = 100;
+
+/** The signed-in business's documents of a collection, as screens should show them. */
+export function scopedCollection(state: Pick<CollectionsState, 'collections' | 'actionQueue' | 'scopes'>, name: string, scope = currentBusinessScope()): CollectionDoc[] {
+  if (scope !== null && state.scopes[name] === scope) return state.collections[name] ?? [];
+  return queuedDocuments(state.actionQueue, name, scope);
+}
+
+/** True while the creation of that document waits in the queue (it is not on the service yet). */
+export function isCreationQueued(queue: readonly CollectionAction[], name: string, id: string): boolean {
+  return queue.some((action) => action.type === 'ADD' && action.collection === name && action.payload.id === id);
+}
+
+function messageOf(body: unknown): string {
+  const message = body !== null && typeof body === 'object' ? (body as { message?: unknown }).message : undefined;
+  if (Array.isArray(message)) return message.join(', ');
+  return typeof message === 'string' && message !== '' ? message : 'The service refused this document.';
+}
+
+/** Follows renames made by the service: later writes of a renamed document go to its new id. */
+function renamed(action: CollectionAction, renames: ReadonlyMap<string, string>): CollectionAction {
+  const id = action.payload?.id;
+  const to = typeof id === 'string' ? renames.get(`${action.collection}\u0000${id}`) : undefined;
+  return to === undefined ? action : { ...action, payload: { ...action.payload, id: to } };
 }
 
 export const OFFLINE_ALERT = 'You are offline. Cannot sync right now.';
@@ -62,14 +100,14 @@ function isOwn(action: CollectionAction, userId: string | null): boolean {
   return action.userId === undefined || action.userId === userId;
 }
 
-async function sendAction(action: CollectionAction): Promise<void> {
+/** Sends one action; answers the body of a creation's answer. */
+async function sendAction(action: CollectionAction): Promise<unknown> {
   const path = collectionPath(action.collection);
   const id = typeof action.payload?.id === 'string' ? action.payload.id : '';
   switch (action.type) {
     case 'ADD':
       console.log(`[Sync] Sending ADD payload to /${path}:`, action.payload);
-      await ApiClient.post(`/${path}`, action.payload, { headers: { 'Idempotency-Key': action.id } });
-      return;
+      return (await ApiClient.post(`/${path}`, action.payload, { headers: { 'Idempotency-Key': action.id } })).data;
     case 'UPDATE':
       await ApiClient.put(`/${path}/${id}`, action.payload);
       return;
@@ -80,20 +118,51 @@ async function sendAction(action: CollectionAction): Promise<void> {
 }
 
 export const useCollectionsStore = createPersistedStore<CollectionsState>(
-  { name: 'kudiro-db-storage', persist: ['collections', 'actionQueue', 'lastSyncTime'] },
+  { name: 'kudiro-db-storage', persist: ['collections', 'actionQueue', 'scopes', 'lastSyncTime'] },
   (set, get) => {
     function enqueue(type: ActionType, collection: string, payload: Record<string, unknown>): CollectionAction {
-      return { type, collection, payload, id: crypto.randomUUID(), userId: currentUserId() ?? undefined };
+      return { type, collection, payload, id: crypto.randomUUID(), userId: currentUserId() ?? undefined, scope: currentBusinessScope() ?? undefined };
+    }
+
+    /** The signed-in business's list and its scope entry, for a write that changes it. */
+    function ownList(state: CollectionsState, name: string): { list: CollectionDoc[]; scopes: Record<string, string> } {
+      const scope = currentBusinessScope();
+      const list = scopedCollection(state, name, scope);
+      return { list, scopes: scope === null ? state.scopes : { ...state.scopes, [name]: scope } };
+    }
+
+    /** The service kept a creation under another id: the copy and its later writes follow it. */
+    function renameDoc(name: string, from: string, to: string, scope: string | undefined) {
+      set((state) => {
+        const inScope = scope !== undefined && state.scopes[name] === scope;
+        return {
+          collections: inScope
+            ? { ...state.collections, [name]: (state.collections[name] ?? []).map((doc) => (doc.id === from ? { ...doc, id: to } : doc)) }
+            : state.collections,
+          actionQueue: state.actionQueue.map((action) => renamed(action, new Map([[`${name}\u0000${from}`, to]]))),
+        };
+      });
+    }
+
+    function markRefused(action: CollectionAction, body: unknown) {
+      const id = action.payload.id;
+      set((state) => {
+        if (action.scope === undefined || state.scopes[action.collection] !== action.scope) return {};
+        const list = state.collections[action.collection] ?? [];
+        return { collections: { ...state.collections, [action.collection]: list.map((doc) => (doc.id === id ? { ...doc, syncError: messageOf(body) } : doc)) } };
+      });
     }
 
     return {
       collections: initialCollections(),
       actionQueue: [],
+      scopes: {},
       isSyncing: false,
       lastSyncTime: null,
 
       setCollection(name, list) {
-        set((state) => ({ collections: { ...state.collections, [name]: list } }));
+        const scope = currentBusinessScope();
+        set((state) => ({ collections: { ...state.collections, [name]: list }, scopes: scope === null ? state.scopes : { ...state.scopes, [name]: scope } }));
       },
 
       addDoc(name, fields) {
@@ -102,30 +171,35 @@ export const useCollectionsStore = createPersistedStore<CollectionsState>(
           id: typeof fields.id === 'string' && fields.id !== '' ? fields.id : crypto.randomUUID(),
           createdAt: new Date().toISOString(),
         };
-        set((state) => ({
-          collections: { ...state.collections, [name]: [...(state.collections[name] ?? []), doc] },
-          actionQueue: [...state.actionQueue, enqueue('ADD', name, doc)],
-        }));
+        set((state) => {
+          const { list, scopes } = ownList(state, name);
+          return { collections: { ...state.collections, [name]: [...list, doc] }, scopes, actionQueue: [...state.actionQueue, enqueue('ADD', name, doc)] };
+        });
         void get().processQueue();
         return doc;
       },
 
       updateDoc(name, id, changes) {
-        set((state) => ({
-          collections: {
-            ...state.collections,
-            [name]: (state.collections[name] ?? []).map((doc) => (doc.id === id ? { ...doc, ...changes, id } : doc)),
-          },
-          actionQueue: [...state.actionQueue, enqueue('UPDATE', name, { ...changes, id })],
-        }));
+        set((state) => {
+          const { list, scopes } = ownList(state, name);
+          return {
+            collections: { ...state.collections, [name]: list.map((doc) => (doc.id === id ? { ...doc, ...changes, id } : doc)) },
+            scopes,
+            actionQueue: [...state.actionQueue, enqueue('UPDATE', name, { ...changes, id })],
+          };
+        });
         void get().processQueue();
       },
 
       deleteDoc(name, id) {
-        set((state) => ({
-          collections: { ...state.collections, [name]: (state.collections[name] ?? []).filter((doc) => doc.id !== id) },
-          actionQueue: [...state.actionQueue, enqueue('DELETE', name, { id })],
-        }));
+        set((state) => {
+          const { list, scopes } = ownList(state, name);
+          return {
+            collections: { ...state.collections, [name]: list.filter((doc) => doc.id !== id) },
+            scopes,
+            actionQueue: [...state.actionQueue, enqueue('DELETE', name, { id })],
+          };
+        });
         void get().processQueue();
       },
 
@@ -135,18 +209,27 @@ export const useCollectionsStore = createPersistedStore<CollectionsState>(
         const userId = currentUserId();
         set({ isSyncing: true });
         const finished = new Set<string>();
+        const renames = new Map<string, string>();
         try {
-          for (const action of actionQueue.slice()) {
-            if (!isOwn(action, userId)) continue;
+          for (const queued of actionQueue.slice()) {
+            if (!isOwn(queued, userId)) continue;
+            const action = renamed(queued, renames);
             try {
-              await sendAction(action);
+              const answer = await sendAction(action);
               finished.add(action.id);
+              const kept = action.type === 'ADD' ? payloadOf<{ id?: unknown } | null>(answer)?.id : undefined;
+              const sentId = action.payload.id;
+              if (typeof kept === 'string' && typeof sentId === 'string' && kept !== sentId) {
+                renames.set(`${action.collection}\u0000${sentId}`, kept);
+                renameDoc(action.collection, sentId, kept, action.scope);
+              }
             } catch (failure) {
               const response = isAxiosError(failure) ? failure.response : undefined;
               if (response && hasBody(response.data)) {
                 if (response.status === 400 || response.status === 500) {
                   console.warn('[Sync] Dropping permanently failed action from queue:', action);
                   finished.add(action.id);
+                  if (action.type === 'ADD') markRefused(action, response.data);
                   continue;
                 }
                 window.alert(`Backend Sync Error:\n${JSON.stringify(response.data, null, 2)}`);
@@ -181,11 +264,50 @@ export const useCollectionsStore = createPersistedStore<CollectionsState>(
               console.warn(`[SyncAll] Failed to fetch collection ${name} from /${path}`, failure);
             }
           }
+          await get().pullRegisters();
           set({ lastSyncTime: Date.now() });
           window.alert(SYNC_COMPLETE_ALERT);
         } catch (failure) {
           console.error('[SyncAll]', failure);
           window.alert(SYNC_PROBLEM_ALERT);
+        }
+      },
+
+      async pullRegisters() {
+        const scope = currentBusinessScope();
+        if (scope === null) return;
+        for (const name of PulledRegisters) {
+          const path = collectionPath(name);
+          const queuedAtStart = new Set(
+            queuedFor(get().actionQueue, name, scope)
+              .filter((action) => action.type === 'ADD')
+              .map((action) => String(action.payload.id)),
+          );
+          try {
+            const pulled: CollectionDoc[] = [];
+            for (let page = 1; page <= REGISTER_PAGE_LIMIT; page += 1) {
+              // A person who may not read a register is not told so at every sign-in.
+              const response = await ApiClient.get(`/${path}`, { params: { page, limit: REGISTER_PAGE_SIZE }, suppressToast: true });
+              const body: unknown = response.data;
+              if (!Array.isArray(payloadOf(body))) throw new Error(`/${path} did not answer a list`);
+              pulled.push(...listOf<CollectionDoc>(body));
+              const meta = metaOf(body);
+              if (!meta || page >= meta.lastPage) break;
+            }
+            // Another business signed in while the pull was out: its answer is not ours to keep.
+            if (currentBusinessScope() !== scope) return;
+            set((state) => {
+              const local = state.scopes[name] === scope ? state.collections[name] ?? [] : [];
+              const stillQueued = new Set(queuedFor(state.actionQueue, name, scope).map((action) => String(action.payload.id)));
+              const sentDuringPull = new Set([...queuedAtStart].filter((id) => !stillQueued.has(id)));
+              return {
+                collections: { ...state.collections, [name]: mergePulled(pulled, local, state.actionQueue, name, scope, sentDuringPull) },
+                scopes: { ...state.scopes, [name]: scope },
+              };
+            });
+          } catch (failure) {
+            console.warn(`[Sync] Failed to pull ${name} from /${path}:`, failure);
+          }
         }
       },
     };

@@ -38,7 +38,7 @@ describe('SyncService.syncDown', () => {
     useCollectionsStore.getState().setCollection('expenses', [{ id: 'kept', createdAt: '' }]);
     const sync = vi.spyOn(useWorkspaceStore.getState(), 'sync');
     await SyncService.syncDown();
-    expect(asked).toEqual(['sales', 'expenses', 'alerts', 'users']);
+    expect(asked).toEqual(['sales', 'expenses', 'alerts', 'users', 'invoices', 'estimates']);
     expect(collections()).toMatchObject({ sales: [{ id: 's1' }], expenses: [{ id: 'kept', createdAt: '' }], notifications: [], staff: [{ id: 'u1' }] });
     expect(sync).toHaveBeenCalledTimes(1);
   });

@@ -5,7 +5,7 @@ import { useWorkspaceStore } from '../workspace/WorkspaceStore';
 import { collectionPath, PulledCollections } from './collectionPaths';
 import { useCollectionsStore, type CollectionDoc } from './CollectionsStore';
 
-/** Pulls the four kept collections; an answer that is not a list leaves its collection as it was. */
+/** Pulls the four kept collections (an answer that is not a list leaves its collection as it was), then the business's registers. */
 async function syncDown(): Promise<void> {
   if (!useSessionStore.getState().isAuthenticated) return;
   console.log('[SyncService] Starting sync down...');
@@ -21,6 +21,7 @@ async function syncDown(): Promise<void> {
       console.warn(`[SyncService] Failed to pull ${name} from /${path}:`, failure);
     }
   }
+  await useCollectionsStore.getState().pullRegisters();
   useWorkspaceStore.getState().sync();
   console.log('[SyncService] Sync down complete.');
 }

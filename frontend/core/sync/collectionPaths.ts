@@ -13,3 +13,6 @@ export const PulledCollections = ['sales', 'expenses', 'notifications', 'staff']
 export function collectionPath(name: string): string {
   return Object.prototype.hasOwnProperty.call(CollectionPaths, name) ? CollectionPaths[name] : name;
 }
+
+/** The document registers pulled for the signed-in business, merged with its queued writes. */
+export const PulledRegisters = ['invoices', 'estimates'] as const;

@@ -69,6 +69,7 @@ std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& maile
   seed_demo_profile(db, demo, uploads_dir);
   seed_demo_referrals(db, demo);
   seed_demo_admin(db, demo);
+  seed_demo_documents(db, demo);
   return demo;
 }
 

@@ -44,5 +44,7 @@ struct DemoTailorPasswords {
   std::string stitcher = "demo-stitcher-1";
 };
 bool seed_demo_tailors(storage::Database& db, mail::Mailer& mailer, const DemoTailorPasswords& passwords);
+// Catalog entries, invoices and estimates of the demo business (app/seed_demo_documents.cpp).
+void seed_demo_documents(storage::Database& db, const DemoBusiness& demo);
 
 }  // namespace kudiro::app

@@ -2,10 +2,10 @@
 
 namespace kudiro::http {
 
-PageRequest read_paging(QueryFields& query, std::int64_t default_limit) {
+PageRequest read_paging(QueryFields& query, std::int64_t default_limit, std::int64_t max_limit) {
   PageRequest p;
   p.page = query.integer("page", 1, 1, 1000000);
-  p.limit = query.integer("limit", default_limit, 1, 100);
+  p.limit = query.integer("limit", default_limit, 1, max_limit);
   return p;
 }
 

@@ -42,6 +42,14 @@ std::vector<DocumentRow> list_documents(Database& db, const std::string& busines
   return out;
 }
 
+std::vector<std::string> list_document_ids(Database& db, const std::string& business_id, const std::string& collection) {
+  auto q = db.prepare("SELECT doc_id FROM documents WHERE business_id = ?1 AND collection = ?2");
+  q.args(business_id, collection);
+  std::vector<std::string> out;
+  while (q.step()) out.push_back(q.text(0));
+  return out;
+}
+
 std::int64_t count_documents(Database& db, const std::string& business_id, const std::string& collection) {
   auto q = db.prepare("SELECT COUNT(*) FROM documents WHERE business_id = ?1 AND collection = ?2");
   q.args(business_id, collection);

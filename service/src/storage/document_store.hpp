@@ -24,6 +24,8 @@ bool delete_document(Database& db, const std::string& business_id, const std::st
                      const std::string& doc_id);
 std::vector<DocumentRow> list_documents(Database& db, const std::string& business_id, const std::string& collection,
                                         std::int64_t limit, std::int64_t offset);
+// Every id of the collection, for finding a free number.
+std::vector<std::string> list_document_ids(Database& db, const std::string& business_id, const std::string& collection);
 std::int64_t count_documents(Database& db, const std::string& business_id, const std::string& collection);
 
 }  // namespace kudiro::storage

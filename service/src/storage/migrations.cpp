@@ -11,7 +11,8 @@ std::vector<Migration> all_migrations() {
   std::vector<Migration> all;
   for (auto module : {core_migrations, stock_migrations, sales_migrations, finance_migrations,
                       fashion_migrations, customer_history_migrations, referrals_migrations,
-                      admin_migrations}) {
+                      admin_migrations,
+                      documents_migrations}) {
     auto list = module();
     all.insert(all.end(), list.begin(), list.end());
   }

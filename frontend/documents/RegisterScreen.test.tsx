@@ -1,0 +1,155 @@
+import { render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { http, HttpResponse } from 'msw';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useCollectionsStore } from '../core/sync/CollectionsStore';
+import { api, server } from '../test/server';
+import { OWNER, setOnline, signIn } from '../test/session';
+import { EstimatesScreen } from './EstimatesScreen';
+import { InvoicesScreen } from './InvoicesScreen';
+
+beforeEach(() => {
+  vi.spyOn(window, 'alert').mockImplementation(() => undefined);
+  vi.spyOn(console, 'log').mockImplementation(() => undefined);
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+});
+afterEach(() => vi.restoreAllMocks());
+
+const rowTexts = () => screen.getAllByRole('row').slice(1).map((row) => within(row).getAllByRole('cell')[1].textContent);
+
+async function fillInvoice(user: ReturnType<typeof userEvent.setup>, fields: { client?: string; amount?: string; date?: string; due?: string }) {
+  const form = screen.getByRole('form', { name: 'Create Invoice' });
+  if (fields.client !== undefined) await user.type(within(form).getByLabelText('Client Name'), fields.client);
+  if (fields.amount !== undefined) {
+    await user.clear(within(form).getByLabelText('Amount (₦)'));
+    if (fields.amount !== '') await user.type(within(form).getByLabelText('Amount (₦)'), fields.amount);
+  }
+  if (fields.date !== undefined) await user.type(within(form).getByLabelText('Date'), fields.date);
+  if (fields.due !== undefined) await user.type(within(form).getByLabelText('Due Date'), fields.due);
+  return form;
+}
+
+describe('InvoicesScreen', () => {
+  it('an invoice made offline shows at once, numbered, with its PDF waiting for the sync', async () => {
+    signIn();
+    setOnline(false, false);
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    expect(screen.getByText('No invoices found. Create one!')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: '+ Create Invoice' }));
+    const form = await fillInvoice(user, { client: 'Mama Put', amount: '15000', date: '2026-12-01', due: '2026-12-31' });
+    await user.click(within(form).getByRole('button', { name: 'Save Invoice' }));
+
+    expect(screen.queryByRole('form')).not.toBeInTheDocument();
+    const row = screen.getAllByRole('row')[1];
+    expect(within(row).getByText(/^INV-\d+$/)).toBeInTheDocument();
+    expect(row).toHaveTextContent('Mama Put');
+    await user.click(within(row).getByRole('button', { name: 'View' }));
+    const preview = screen.getByRole('dialog');
+    expect(within(preview).getByTestId('document-page')).toHaveTextContent(/INVOICE.*INV-\d+.*Bill to.*Mama Put/);
+    expect(within(preview).getByRole('button', { name: 'Available once synced' })).toBeDisabled();
+  });
+
+  it('refuses what the service would refuse and keeps the form open', async () => {
+    signIn();
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    await user.click(screen.getByRole('button', { name: '+ Create Invoice' }));
+    const form = await fillInvoice(user, { client: '  ', amount: '100', date: '2026-12-01', due: '2026-12-31' });
+    await user.click(within(form).getByRole('button', { name: 'Save Invoice' }));
+    expect(within(form).getByRole('alert')).toHaveTextContent('Enter the client’s name.');
+    expect(useCollectionsStore.getState().actionQueue).toEqual([]);
+    await user.type(within(form).getByLabelText('Client Name'), 'Ada');
+    await user.clear(within(form).getByLabelText('Due Date'));
+    await user.click(within(form).getByRole('button', { name: 'Save Invoice' }));
+    expect(within(form).getByRole('alert')).toHaveTextContent('Enter a valid due date.');
+  });
+
+  it('keeps what was typed after "Cancel" and starts afresh after a save; an emptied amount is 0', async () => {
+    signIn();
+    setOnline(false, false);
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    await user.click(screen.getByRole('button', { name: '+ Create Invoice' }));
+    let form = await fillInvoice(user, { client: 'Bode', amount: '' });
+    expect(within(form).getByLabelText('Amount (₦)')).toHaveValue(0);
+    await user.click(within(form).getByRole('button', { name: 'Cancel' }));
+    await user.click(screen.getByRole('button', { name: '+ Create Invoice' }));
+    form = screen.getByRole('form', { name: 'Create Invoice' });
+    expect(within(form).getByLabelText('Client Name')).toHaveValue('Bode');
+    await fillInvoice(user, { date: '2026-12-01', due: '2026-12-02' });
+    await user.click(within(form).getByRole('button', { name: 'Save Invoice' }));
+    expect(useCollectionsStore.getState().collections.invoices[0]).toMatchObject({ client: 'Bode', amount: 0, due: '2026-12-02', status: 'Pending' });
+    await user.click(screen.getByRole('button', { name: '+ Create Invoice' }));
+    expect(screen.getByLabelText('Client Name')).toHaveValue('');
+  });
+
+  it('searches number and client ignoring case, and shows a refused creation as not synced', async () => {
+    signIn();
+    useCollectionsStore.getState().setCollection('invoices', [
+      { id: 'INV-12', client: 'Mama Put', amount: 1, date: '2026-12-01', due: '2026-12-02', status: 'Paid', createdAt: '' },
+      { id: 'INV-7', client: 'Bode Stores', amount: 1, date: '2026-12-01', due: '2026-12-02', status: 'Odd', createdAt: '' },
+      { id: 'INV-8', client: 'Chidi', amount: 1, date: 'x', due: '', status: 'Pending', createdAt: '', syncError: 'date must be a date written YYYY-MM-DD' },
+    ]);
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    expect(screen.getByText('Not synced')).toBeInTheDocument();
+    expect(screen.getByText(/date must be a date written YYYY-MM-DD/)).toBeInTheDocument();
+    expect(screen.getByText('Odd').className).toContain('badge-info');
+    await user.type(screen.getByPlaceholderText('Search invoices…'), 'MAMA');
+    expect(rowTexts()).toEqual(['Mama Put']);
+    await user.clear(screen.getByPlaceholderText('Search invoices…'));
+    await user.type(screen.getByPlaceholderText('Search invoices…'), 'inv-7');
+    expect(rowTexts()).toEqual(['Bode Stores']);
+  });
+
+  it('downloads the PDF of a synced invoice as "{id}.pdf"', async () => {
+    signIn();
+    useCollectionsStore.getState().setCollection('invoices', [
+      { id: 'INV-12', client: 'Mama Put', amount: 1500, date: '2026-12-01', due: '2026-12-02', status: 'Paid', createdAt: '' },
+    ]);
+    server.use(http.get(api('/invoices/INV-12/pdf'), () => new HttpResponse(new Uint8Array([37, 80, 68, 70]), { headers: { 'Content-Type': 'application/pdf' } })));
+    const names: string[] = [];
+    URL.createObjectURL = vi.fn(() => 'blob:test/1');
+    URL.revokeObjectURL = vi.fn();
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+      names.push(this.download);
+    });
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    await user.click(screen.getByRole('button', { name: 'View' }));
+    await user.click(screen.getByRole('button', { name: 'Download PDF' }));
+    await waitFor(() => expect(names).toEqual(['INV-12.pdf']));
+  });
+
+  it('is read-only without manage_invoices', () => {
+    signIn({ ...OWNER, role: 'SHOP_ATTENDANT', customPermissions: { view_invoices: true } });
+    useCollectionsStore.getState().setCollection('invoices', [{ id: 'INV-1', client: 'A', amount: 1, date: '', due: '', status: 'Paid', createdAt: '' }]);
+    render(<InvoicesScreen tabId="invoices" />);
+    expect(screen.queryByRole('button', { name: '+ Create Invoice' })).not.toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Delete' })).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'View' })).toBeInTheDocument();
+  });
+});
+
+describe('EstimatesScreen', () => {
+  it('creates with a validity of 30 days by default and deletes at once', async () => {
+    signIn();
+    setOnline(false, false);
+    const user = userEvent.setup();
+    render(<EstimatesScreen tabId="estimates" />);
+    await user.click(screen.getByRole('button', { name: '+ New Estimate' }));
+    const form = screen.getByRole('form', { name: 'Create Estimate' });
+    expect(within(form).getByLabelText('Validity (e.g. 14 days)')).toHaveValue('30 days');
+    await user.type(within(form).getByLabelText('Client Name'), 'Ngozi');
+    await user.type(within(form).getByLabelText('Date'), '2026-12-01');
+    await user.selectOptions(within(form).getByLabelText('Status'), 'Approved');
+    await user.click(within(form).getByRole('button', { name: 'Save Estimate' }));
+    const row = screen.getAllByRole('row')[1];
+    expect(within(row).getByText(/^EST-\d+$/)).toBeInTheDocument();
+    expect(within(row).getByText('Approved').className).toContain('badge-success');
+    await user.click(within(row).getByRole('button', { name: 'Delete' }));
+    expect(screen.getByText('No estimates found. Create one!')).toBeInTheDocument();
+    expect(useCollectionsStore.getState().actionQueue.map((a) => a.type)).toEqual(['ADD', 'DELETE']);
+  });
+});

@@ -1,0 +1,167 @@
+import { useMemo, useState } from 'react';
+import { useAccessControl } from '../core/access/AccessControl';
+import { useCollectionsStore, type CollectionDoc } from '../core/sync/CollectionsStore';
+import { Badge } from '../core/widgets/Badge';
+import { formatNaira } from '../core/widgets/formatNaira';
+import { PaginationBar } from '../core/widgets/PaginationBar';
+import { DocumentFormOverlay } from './DocumentFormOverlay';
+import { startingForm, statusTone, type DocumentForm, type DocumentKind } from './documentKinds';
+import { drawDocumentNumber } from './documentNumbers';
+import { DocumentPreviewDialog } from './DocumentPreviewDialog';
+import { catalogPage } from './catalogItems';
+import { searchRegister, useRegister } from './useRegister';
+import './documents.css';
+
+export const REGISTER_PAGE_SIZES = [50, 100, 200];
+
+/** The invoices or estimates register: list, search, create, view and delete. */
+export function RegisterScreen({ kind }: { kind: DocumentKind }) {
+  const canManage = useAccessControl().hasPermission(kind.manageKey);
+  const rows = useRegister(kind);
+  const [search, setSearch] = useState('');
+  const [page, setPage] = useState(1);
+  const [size, setSize] = useState(REGISTER_PAGE_SIZES[0]);
+  const [formOpen, setFormOpen] = useState(false);
+  const [form, setForm] = useState<DocumentForm>(() => startingForm(kind));
+  const [viewing, setViewing] = useState<string | null>(null);
+
+  const found = useMemo(() => searchRegister(rows, search), [rows, search]);
+  const shown = catalogPage(found, page, size);
+  const viewed = viewing === null ? undefined : rows.find((row) => row.doc.id === viewing);
+
+  const save = (filled: DocumentForm) => {
+    const store = useCollectionsStore.getState();
+    const id = drawDocumentNumber(
+      rows.map((row) => row.doc.id),
+      kind.prefix,
+    );
+    store.addDoc(kind.collection, {
+      id,
+      client: filled.client.trim(),
+      amount: filled.amount,
+      date: filled.date,
+      [kind.termField]: filled.term.trim(),
+      status: filled.status,
+    });
+    setFormOpen(false);
+    setForm(startingForm(kind));
+  };
+
+  return (
+    <div className="page documents-register">
+      <div className="page-header">
+        <h1 className="page-title">{kind.title}</h1>
+        <div className="page-actions">
+          <input
+            className="input"
+            type="search"
+            placeholder={kind.searchPlaceholder}
+            value={search}
+            onChange={(e) => {
+              setSearch(e.target.value);
+              setPage(1);
+            }}
+          />
+          {canManage && (
+            <button type="button" className="btn btn-primary" onClick={() => setFormOpen(true)}>
+              {kind.createLabel}
+            </button>
+          )}
+        </div>
+      </div>
+
+      <div className="panel">
+        {shown.rows.length === 0 ? (
+          <div className="muted documents-empty">{kind.emptyText}</div>
+        ) : (
+          <table className="data-table">
+            <thead>
+              <tr>
+                <th>{kind.numberHeader}</th>
+                <th>Client</th>
+                <th className="num">Amount</th>
+                <th>Date</th>
+                <th>{kind.termHeader}</th>
+                <th>Status</th>
+                <th>Actions</th>
+              </tr>
+            </thead>
+            <tbody>
+              {shown.rows.map(({ doc }) => (
+                <RegisterRowView
+                  key={doc.id}
+                  kind={kind}
+                  doc={doc}
+                  canManage={canManage}
+                  onView={() => setViewing(doc.id)}
+                  onDelete={() => useCollectionsStore.getState().deleteDoc(kind.collection, doc.id)}
+                />
+              ))}
+            </tbody>
+          </table>
+        )}
+        {found.length > REGISTER_PAGE_SIZES[0] && (
+          <PaginationBar
+            meta={shown.meta}
+            rowsShown={shown.rows.length}
+            limitOptions={REGISTER_PAGE_SIZES}
+            itemWord={kind.collection}
+            onPageChange={setPage}
+            onLimitChange={(limit) => {
+              setSize(limit);
+              setPage(1);
+            }}
+          />
+        )}
+      </div>
+
+      {formOpen && <DocumentFormOverlay kind={kind} form={form} onChange={setForm} onCancel={() => setFormOpen(false)} onSave={save} />}
+      {viewed && (
+        <DocumentPreviewDialog kind={kind} doc={viewed.doc} unsynced={viewed.queued || viewed.doc.syncError !== undefined} onClose={() => setViewing(null)} />
+      )}
+    </div>
+  );
+}
+
+interface RegisterRowViewProps {
+  kind: DocumentKind;
+  doc: CollectionDoc;
+  canManage: boolean;
+  onView: () => void;
+  onDelete: () => void;
+}
+
+function RegisterRowView({ kind, doc, canManage, onView, onDelete }: RegisterRowViewProps) {
+  const text = (name: string) => (typeof doc[name] === 'string' ? (doc[name] as string) : '');
+  return (
+    <tr>
+      <td>
+        <strong className="documents-number">{doc.id}</strong>
+        {doc.syncError !== undefined && (
+          <div className="documents-sync-error" role="note">
+            <Badge tone="danger">Not synced</Badge> {doc.syncError}
+          </div>
+        )}
+      </td>
+      <td>{text('client')}</td>
+      <td className="num">
+        <strong>{formatNaira(doc.amount as number)}</strong>
+      </td>
+      <td>{text('date')}</td>
+      <td>{text(kind.termField)}</td>
+      <td>
+        <Badge tone={statusTone(kind, doc.status)}>{text('status')}</Badge>
+      </td>
+      <td className="documents-actions">
+        <button type="button" className="btn btn-sm" onClick={onView}>
+          View
+        </button>
+        {canManage && (
+          <button type="button" className="btn btn-sm documents-danger" onClick={onDelete}>
+            Delete
+          </button>
+        )}
+      </td>
+    </tr>
+  );
+}
