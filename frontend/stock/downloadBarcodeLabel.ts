@@ -1,4 +1,3 @@
-import { offerDownload } from '../core/files/offerDownload';
 import { InventoryApi } from './InventoryApi';
 
 /**
@@ -7,5 +6,17 @@ import { InventoryApi } from './InventoryApi';
  */
 export async function downloadBarcodeLabel(itemId: string, name: string, copies = 1): Promise<void> {
   const bytes = await InventoryApi.getBarcodeLabelPdf(itemId, copies);
-  offerDownload(new Blob([bytes], { type: 'application/pdf' }), `barcode-${name || itemId}.pdf`);
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/pdf' }));
+  try {
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = `barcode-${name || itemId}.pdf`;
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  } finally {
+    // The download has started from the link; the handle is not needed any more.
+    URL.revokeObjectURL(url);
+  }
 }

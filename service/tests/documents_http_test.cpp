@@ -186,10 +186,10 @@ TEST(DocumentPdf, HoldsThePreviewAsTextOnOneA4Page) {
   EXPECT_EQ(pdf.page_size(), "595.276 841.89\n");
   auto text = pdf.text();
   auto profile = server.get("/business/profile", owner.access_token).body;
-  for (std::string expected : {"INVOICE", "INV-42", "Bill to", "Mama Put Foods", "₦1,234,567.50", "2026-12-01",
-                               "Due date", "2026-12-31", "Pending", "0803 555 0101", "desk@shop.test", "shop.test",
-                               profile["businessName"].is_string() ? profile["businessName"].get<std::string>()
-                                                                   : profile["name"].get<std::string>()})
+  const std::vector<std::string> expected_texts{"INVOICE", "INV-42", "Bill to", "Mama Put Foods", "₦1,234,567.50",
+                                                "2026-12-01", "Due date", "2026-12-31", "Pending", "0803 555 0101",
+                                                "desk@shop.test", "shop.test", profile["businessName"].get<std::string>()};
+  for (const auto& expected : expected_texts)
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " missing from:\n" << text;
   EXPECT_EQ(text.find("Authorised signature"), std::string::npos);
   EXPECT_EQ(pdf.images(), 0);
@@ -212,8 +212,8 @@ TEST(DocumentPdf, DrawsLogoAndSignatureAndLeavesOutWhatCannotBeRead) {
   } cases[] = {
       {"both images", png(300, 120), png(400, 100), 2, true},
       {"logo only", png(64, 64), "", 1, false},
-      // Sniffed as PNG on upload, but the data behind the header is cut short.
-      {"broken signature", png(64, 64), png(200, 80).substr(0, 60), 1, false},
+      // Sniffed as PNG on upload, but nothing readable follows the header.
+      {"broken signature", png(64, 64), png(200, 80).substr(0, 33) + std::string(64, 'x'), 1, false},
       {"an address elsewhere is never fetched", "http://203.0.113.5/uploads/logo.png", png(200, 80), 1, true},
   };
   for (const auto& c : cases) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -39,12 +41,23 @@ Surface load_image(const std::optional<std::filesystem::path>& path, int max_w, 
   int w = 0, h = 0;
   if (!gdk_pixbuf_get_file_info(path->c_str(), &w, &h) || w <= 0 || h <= 0) return nullptr;
   if (static_cast<long>(w) * h > kMaxImagePixels) return nullptr;
+  std::ifstream in(*path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The loader reports a file cut short when it is closed, where a one-call load would answer
+  // the part it could draw.
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   GError* error = nullptr;
-  GdkPixbuf* loaded = gdk_pixbuf_new_from_file_at_scale(path->c_str(), std::min(w, max_w), std::min(h, max_h), TRUE, &error);
-  if (!loaded) {
-    if (error) g_error_free(error);
-    return nullptr;
+  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
+  ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
+  if (error) g_error_free(error);
+  GdkPixbuf* decoded = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  GdkPixbuf* loaded = nullptr;
+  if (decoded) {
+    const double scale = std::min({1.0, double(max_w) / w, double(max_h) / h});
+    loaded = gdk_pixbuf_scale_simple(decoded, std::max(1, int(w * scale)), std::max(1, int(h * scale)), GDK_INTERP_BILINEAR);
   }
+  g_object_unref(loader);
+  if (!loaded) return nullptr;
   GdkPixbuf* pix = gdk_pixbuf_add_alpha(loaded, FALSE, 0, 0, 0);
   g_object_unref(loaded);
   if (!pix) return nullptr;
