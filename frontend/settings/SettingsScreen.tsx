@@ -6,20 +6,10 @@ import type { PageProps } from '../core/workspace/pageTypes';
 import { AppearanceTab } from './AppearanceTab';
 import { BrandingTab } from './BrandingTab';
 import { PaymentMethodsTab } from './PaymentMethodsTab';
+import { StaffPermissionsTab } from '../admin/StaffPermissionsTab';
 import './settings.css';
 
 export type SettingsTabKey = 'branding' | 'payment' | 'appearance' | 'staff';
-
-/** A tab whose content another area provides: until it does, the tab shows its title only. */
-function titleOnly(title: string): ComponentType {
-  return function TabTitle() {
-    return (
-      <section className="settings-section">
-        <h2 className="settings-section-title">{title}</h2>
-      </section>
-    );
-  };
-}
 
 interface SettingsTab {
   key: SettingsTabKey;
@@ -32,7 +22,7 @@ export const SettingsTabs: SettingsTab[] = [
   { key: 'branding', label: 'Document Branding', Content: BrandingTab },
   { key: 'payment', label: 'Payment Methods', Content: PaymentMethodsTab },
   { key: 'appearance', label: 'Appearance', Content: AppearanceTab },
-  { key: 'staff', label: 'Staff & Permissions', Content: titleOnly('Staff & Permissions'), ownersOnly: true },
+  { key: 'staff', label: 'Staff & Permissions', Content: StaffPermissionsTab, ownersOnly: true },
 ];
 
 function tabKeyOf(value: unknown): SettingsTabKey {
