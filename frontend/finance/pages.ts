@@ -1,4 +1,5 @@
 import type { PageTable } from '../core/workspace/pageTypes';
+import { lazyPage } from '../core/workspace/lazyPage';
 import { CreditorsScreen, DebtorsScreen } from './DebtsScreen';
 import { ExpensesScreen } from './ExpensesScreen';
 import { WalletScreen } from './WalletScreen';
@@ -9,4 +10,5 @@ export const pages: PageTable = {
   debtors: DebtorsScreen,
   creditors: CreditorsScreen,
   wallet: WalletScreen,
+  reports: lazyPage(() => import('./ReportsScreen').then((m) => m.ReportsScreen)),
 };

@@ -6,6 +6,7 @@ import { usePagedResource } from '../core/offline/usePagedResource';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { Badge } from '../core/widgets/Badge';
 import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
+import { PageSteps } from '../core/widgets/PageSteps';
 import { SaleStatusBadge } from '../core/widgets/SaleStatusBadge';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { formatDateTime } from '../core/widgets/formatDate';
@@ -292,17 +293,7 @@ export function SalesHistoryScreen(_props: PageProps) {
             Showing {from}–{to} of {meta.total}
           </span>
         </div>
-        <div className="pager-right">
-          <button type="button" className="btn btn-sm" disabled={list.page <= 1} onClick={() => list.setPage(Math.max(1, list.page - 1))}>
-            Prev
-          </button>
-          <span>
-            Page {meta.page} of {meta.lastPage}
-          </span>
-          <button type="button" className="btn btn-sm" disabled={list.page >= meta.lastPage} onClick={() => list.setPage(list.page + 1)}>
-            Next
-          </button>
-        </div>
+        <PageSteps page={meta.page} lastPage={meta.lastPage} requested={list.page} onPageChange={list.setPage} />
       </div>
 
       <ReceiptDialog sale={receiptSale} onClose={() => setReceiptSale(null)} />

@@ -1,3 +1,4 @@
+import { utcDay, xlsxBlob, type SpreadsheetCell } from '../core/export/spreadsheet';
 import { paymentMethodLabel } from '../core/widgets/paymentMethodLabel';
 import { formatDateTime } from '../core/widgets/formatDate';
 import { lineName, lineQuantity } from './receiptValues';
@@ -23,15 +24,13 @@ export const SALES_EXPORT_COLUMNS = [
   'Branch',
 ] as const;
 
-export type ExportCell = string | number;
-
 function refText(ref: unknown, field: 'name' | 'branchName'): string {
   if (ref && typeof ref === 'object') return String((ref as Record<string, unknown>)[field] ?? '');
   return ref === undefined || ref === null ? '' : String(ref);
 }
 
 /** One row per sale, in the column order above. */
-export function salesExportRows(sales: readonly Sale[]): ExportCell[][] {
+export function salesExportRows(sales: readonly Sale[]): SpreadsheetCell[][] {
   return sales.map((s) => [
     s.invoiceNo || s._id,
     formatDateTime(s.createdAt),
@@ -49,7 +48,7 @@ export function salesExportRows(sales: readonly Sale[]): ExportCell[][] {
 
 /** "sales-history-YYYY-MM-DD.ext", the day taken in UTC. */
 export function salesExportFileName(format: ExportFormat, now: Date = new Date()): string {
-  return `sales-history-${now.toISOString().slice(0, 10)}.${format}`;
+  return `sales-history-${utcDay(now)}.${format}`;
 }
 
 /** The file's bytes; the writers are loaded only when someone exports. */
@@ -60,10 +59,7 @@ export async function salesExportBlob(sales: readonly Sale[], format: ExportForm
     const text = Papa.unparse({ fields: [...SALES_EXPORT_COLUMNS], data: rows });
     return new Blob([text], { type: 'text/csv;charset=utf-8' });
   }
-  const writeXlsxFile = (await import('write-excel-file/browser')).default;
-  const header = SALES_EXPORT_COLUMNS.map((value) => ({ value, fontWeight: 'bold' as const }));
-  const body = rows.map((row) => row.map((value) => ({ value })));
-  return writeXlsxFile([header, ...body], { sheet: SALES_EXPORT_SHEET }).toBlob();
+  return xlsxBlob(SALES_EXPORT_COLUMNS, rows, SALES_EXPORT_SHEET);
 }
 
 export async function exportSales(sales: readonly Sale[], format: ExportFormat): Promise<void> {

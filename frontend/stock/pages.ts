@@ -6,6 +6,7 @@ import { ExpiryManagementScreen } from './ExpiryManagementScreen';
 import { ItemDetailScreen } from './ItemDetailScreen';
 import { SalesAnalyticsScreen } from './SalesAnalyticsScreen';
 import { StockListScreen } from './StockListScreen';
+import { SuppliersScreen } from './SuppliersScreen';
 
 // This folder's screens, by page key; the workspace's page registry reads it.
 export const pages: PageTable = {
@@ -16,4 +17,5 @@ export const pages: PageTable = {
   expiry_management: ExpiryManagementScreen,
   stock_analytics: BuyingAnalyticsScreen,
   sales_analytics: SalesAnalyticsScreen,
+  suppliers: SuppliersScreen,
 };

@@ -10,3 +10,4 @@ export { paymentMethodLabel } from './paymentMethodLabel';
 export { formatNaira } from './formatNaira';
 export { formatNumber } from './formatNumber';
 export { formatDate, formatDateTime, isoDay } from './formatDate';
+export { PageSteps } from './PageSteps';

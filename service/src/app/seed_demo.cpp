@@ -70,6 +70,7 @@ std::optional<DemoBusiness> seed_demo(storage::Database& db, mail::Mailer& maile
   seed_demo_referrals(db, demo);
   seed_demo_admin(db, demo);
   seed_demo_documents(db, demo);
+  seed_demo_suppliers(db, demo);
   return demo;
 }
 

@@ -34,6 +34,8 @@ void seed_demo_profile(storage::Database& db, const DemoBusiness& demo, const st
 void seed_demo_referrals(storage::Database& db, const DemoBusiness& demo);
 // More staff, a suspended branch and the audit history of everything seeded (app/seed_demo_admin.cpp).
 void seed_demo_admin(storage::Database& db, const DemoBusiness& demo);
+// Suppliers and the payable debts under their names (app/seed_demo_suppliers.cpp).
+void seed_demo_suppliers(storage::Database& db, const DemoBusiness& demo);
 
 // The demo tailoring house "Kudiro Demo Tailors" (app/seed_demo_tailors.cpp), its own
 // business beside the store, seeded into data seeded before it too; false when it is there.

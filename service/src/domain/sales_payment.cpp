@@ -8,6 +8,14 @@ namespace kudiro::domain {
 
 long long nearest_naira(double naira) { return std::llround(naira); }
 
+std::string payment_method_group(const std::string& payment_method, bool is_split_payment) {
+  if (is_split_payment) return "Split";
+  if (payment_method == "bank" || payment_method == "transfer" || payment_method == "card") return "Bank";
+  if (payment_method == "partial") return "Partial";
+  if (payment_method == "debt") return "Debt";
+  return "Cash";
+}
+
 namespace {
 
 bool valid_amount(const std::optional<double>& value) {

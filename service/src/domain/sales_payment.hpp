@@ -30,6 +30,12 @@ struct PaymentOutcome {
 // what is owed.
 PaymentOutcome settle_payment(const PaymentRequest& request, double totalAmount);
 
+// How the reports group takings: "Split" for a split payment, else the
+// method's label ("Cash", "Bank", "Partial", "Debt"; the tailoring till's transfer and card
+// count as "Bank"). The migration that filled
+// the first totals maps the same way.
+std::string payment_method_group(const std::string& payment_method, bool is_split_payment);
+
 // Whole-naira rounding the till uses to compare a split with the total.
 long long nearest_naira(double naira);
 

@@ -12,7 +12,8 @@ std::vector<Migration> all_migrations() {
   for (auto module : {core_migrations, stock_migrations, sales_migrations, finance_migrations,
                       fashion_migrations, customer_history_migrations, referrals_migrations,
                       admin_migrations,
-                      documents_migrations}) {
+                      documents_migrations,
+                      suppliers_migrations}) {
     auto list = module();
     all.insert(all.end(), list.begin(), list.end());
   }

@@ -5,6 +5,7 @@
 #include "domain/ids.hpp"
 #include "domain/sales_calendar.hpp"
 #include "domain/sales_invoice.hpp"
+#include "domain/sales_payment.hpp"
 #include "storage/like_pattern.hpp"
 #include "storage/debts_store.hpp"
 #include "storage/sales_stock.hpp"
@@ -89,6 +90,14 @@ void apply_to_daily_totals(Database& db, const SaleRow& sale, int sign) {
         " sales_count = sales_count + excluded.sales_count, revenue = revenue + excluded.revenue,"
         " profit = profit + excluded.profit")
       .args(sale.business_id, sale.branch_id, day, sign, sign * sale.total_amount, sign * profit)
+      .run();
+  db.prepare(
+        "INSERT INTO sales_payment_daily (business_id, business_date, branch_id, method, sales_count, amount)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (business_id, business_date, branch_id, method) DO UPDATE SET"
+        " sales_count = sales_payment_daily.sales_count + excluded.sales_count,"
+        " amount = sales_payment_daily.amount + excluded.amount")
+      .args(sale.business_id, day, sale.branch_id, domain::payment_method_group(sale.payment_method, sale.is_split_payment),
+            sign, sign * sale.total_amount)
       .run();
   static constexpr const char* kItemTotals =
       "INSERT INTO sales_item_daily (business_id, business_date, branch_id, item_id, name, category_name, pieces,"

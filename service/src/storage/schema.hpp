@@ -25,5 +25,6 @@ std::vector<Migration> customer_history_migrations();  // customer history 650�
 std::vector<Migration> referrals_migrations();  // referrals, wallet, payment methods 550–599
 std::vector<Migration> admin_migrations();    // administration 600–649 (schema_admin.cpp)
 std::vector<Migration> documents_migrations();
+std::vector<Migration> suppliers_migrations();  // suppliers, daily takings by method: 350–399 (schema_suppliers.cpp)
 
 }  // namespace kudiro::storage

@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import type { ChartConfiguration } from 'chart.js';
-import { formatNaira } from '../../core/widgets/formatNaira';
+import { formatNaira } from '../widgets/formatNaira';
 import { ChartPalette, chartThemeColors } from './ChartPalette';
 import { ChartEmpty } from './LineChart';
 import { doughnutShare, sumValues } from './doughnutShare';

@@ -1,8 +1,7 @@
-import { formatNaira } from '../../core/widgets/formatNaira';
+import { formatNaira } from '../widgets/formatNaira';
 import { doughnutTooltip } from './DoughnutChart';
 import { doughnutShare, sumValues } from './doughnutShare';
-import { gaugeDashOffset } from './WellnessGauge';
-import { formatNumber } from '../../core/widgets/formatNumber';
+import { formatNumber } from '../widgets/formatNumber';
 
 describe('doughnut shares', () => {
   const plain = (v: number) => formatNumber(v);
@@ -23,13 +22,5 @@ describe('doughnut shares', () => {
 
   it('formats money by default', () => {
     expect(doughnutTooltip('Drinks', 1500, 3000, formatNaira)).toBe(`Drinks: ${formatNaira(1500)} (50%)`);
-  });
-
-  it.each([
-    [100, 0],
-    [0, 2 * Math.PI * 50],
-    [85, 2 * Math.PI * 50 * 0.15],
-  ])('gauge at %s%% leaves dash offset %s', (score, offset) => {
-    expect(gaugeDashOffset(score)).toBeCloseTo(offset, 6);
   });
 });

@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import type { ChartConfiguration } from 'chart.js';
-import { formatNaira } from '../../core/widgets/formatNaira';
+import { formatNaira } from '../widgets/formatNaira';
 import { chartThemeColors } from './ChartPalette';
 import { useChart } from './useChart';
 
