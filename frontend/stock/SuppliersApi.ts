@@ -36,7 +36,8 @@ export const SuppliersApi = {
   createSupplier: (body: SupplierForm) => ApiClient.post<unknown>('/suppliers', body).then(() => undefined),
   updateSupplier: (id: string, body: SupplierForm) => ApiClient.patch<unknown>(supplierPath(id), body).then(() => undefined),
   deleteSupplier: (id: string) => ApiClient.delete<unknown>(supplierPath(id)).then(() => undefined),
-  // The payable debts recorded under a supplier's name, until the finance folder's debts API is here to call.
-  getDebts: (params: { type: string; search: string; limit: number }) =>
-    ApiClient.get<unknown>('/debts', { params }).then((r) => r.data),
+  // The same GET /debts as the finance folder's DebtsApi.getDebts: finance builds on stock
+  // (branches, write options), so stock reading through it would make the two import each other.
+  getPayableDebts: (params: { search: string; limit: number }) =>
+    ApiClient.get<unknown>('/debts', { params: { type: 'PAYABLE', ...params } }).then((r) => r.data),
 };

@@ -17,7 +17,7 @@ export function useSupplierBalances() {
   const checkBalance = async (supplier: Supplier) => {
     setFetchingId(supplier._id);
     try {
-      const body = await SuppliersApi.getDebts({ type: 'PAYABLE', search: supplier.name, limit: BALANCE_DEBTS_LIMIT });
+      const body = await SuppliersApi.getPayableDebts({ search: supplier.name, limit: BALANCE_DEBTS_LIMIT });
       const owed = outstandingOf(body);
       setBalances((known) => ({ ...known, [supplier._id]: owed }));
     } catch {

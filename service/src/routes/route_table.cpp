@@ -18,6 +18,7 @@ void register_fashion_routes(http::Router&);
 void register_referrals_routes(http::Router&), register_wallet_routes(http::Router&), register_payment_methods_routes(http::Router&);
 void register_catalog_routes(http::Router&);
 void register_suppliers_routes(http::Router&);
+void register_reports_routes(http::Router&);
 
 void register_all_routes(http::Router& router) {
   for (auto group : {
@@ -36,6 +37,7 @@ void register_all_routes(http::Router& router) {
            register_referrals_routes, register_wallet_routes, register_payment_methods_routes,
            register_catalog_routes,
            register_suppliers_routes,
+           register_reports_routes,
        })
     group(router);
 }
