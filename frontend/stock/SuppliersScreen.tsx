@@ -1,6 +1,5 @@
 import { useState } from 'react';
 import { useAccessControl } from '../core/access/AccessControl';
-import { OfflineNotice } from '../core/offline/OfflineNotice';
 import { usePagedResource } from '../core/offline/usePagedResource';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { Badge } from '../core/widgets/Badge';
@@ -19,9 +18,6 @@ interface SupplierFilters {
   search: string;
 }
 
-export const suppliersCacheKey = (q: SupplierFilters & { page: number; limit: number }) =>
-  `suppliers:${q.search}:${q.page}:${q.limit}`;
-
 function phoneAndEmail(s: Supplier): string {
   return `${s.phone || '—'}${s.email ? ` · ${s.email}` : ''}`;
 }
@@ -33,10 +29,10 @@ export function SuppliersScreen(_props: PageProps) {
   const [dialog, setDialog] = useState<SupplierDialogState>({ open: false });
   const [toDelete, setToDelete] = useState<Supplier | null>(null);
   const { balances, fetchingId, checkBalance } = useSupplierBalances();
+  // No cache: the address book is read live, and its writes are never queued.
   const list = usePagedResource<Supplier, SupplierFilters>({
     filters: { search },
     load: ({ page, limit, search: text }) => SuppliersApi.getSuppliers({ page, limit, search: text }),
-    cacheKey: suppliersCacheKey,
     failureMessage: 'Failed to load suppliers.',
   });
   const { rows, meta } = list;
@@ -66,7 +62,6 @@ export function SuppliersScreen(_props: PageProps) {
           )}
         </div>
       </div>
-      {list.offline && <OfflineNotice />}
 
       <div className="panel">
         {list.loading ? (
