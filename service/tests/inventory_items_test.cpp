@@ -211,7 +211,8 @@ TEST_F(InventoryItems, ReadsAndWritesFollowThePermissions) {
       {"viewer", &viewer, "DELETE", path, nullptr, 403},
       {"viewer", &viewer, "POST", path + "/adjust-stock", adjust_up, 403},
       {"expiry manager", &expiry, "POST", path + "/adjust-stock", adjust_up, 403},
-      {"expiry manager writes off", &expiry, "POST", path + "/adjust-stock", write_off, 201},
+      // Writing off is for dated stock; this item has no expiry date.
+      {"expiry manager writes off undated stock", &expiry, "POST", path + "/adjust-stock", write_off, 403},
   };
   for (const auto& c : cases) {
     auto res = server.request(c.method, c.path, c.body.is_null() ? std::nullopt : std::optional<json>(c.body),
