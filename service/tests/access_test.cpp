@@ -25,9 +25,9 @@ OtherBusiness make_other(TestServer& server) {
   b.branch_id = b.owner.user["business"]["branches"][0]["_id"];
   auto staff = server.createStaff(b.owner, "b-staff@test.kudiro");
   b.staff_id = staff.user_id;
-  EXPECT_EQ(server.post("/invoices", {{"id", b.invoice_id}, {"client", "B client"}, {"amount", 100}, {"date", "2026-01-01"}},
+  EXPECT_EQ(server.post("/invoices", {{"id", b.invoice_id}, {"client", "B client"}, {"amount", 100}, {"date", "2026-01-01"}, {"due", "2026-01-31"}},
                         b.owner.access_token).status, 201);
-  EXPECT_EQ(server.post("/estimates", {{"id", b.estimate_id}, {"client", "B client"}, {"amount", 5}, {"date", "2026-01-01"}},
+  EXPECT_EQ(server.post("/estimates", {{"id", b.estimate_id}, {"client", "B client"}, {"amount", 5}, {"date", "2026-01-01"}, {"validity", "30 days"}},
                         b.owner.access_token).status, 201);
   return b;
 }
@@ -59,7 +59,7 @@ TEST(Isolation, ATokenOfOneBusinessNeverReachesAnother) {
   }
   // Writes by id that succeed on a miss (replays) must still leave B's documents alone.
   EXPECT_EQ(server.del("/invoices/" + b.invoice_id, a.access_token).status, 200);
-  EXPECT_EQ(server.put("/estimates/" + b.estimate_id, {{"client", "A's client"}, {"amount", 1}, {"date", "2026-02-02"}},
+  EXPECT_EQ(server.put("/estimates/" + b.estimate_id, {{"client", "A's client"}, {"amount", 1}, {"date", "2026-02-02"}, {"validity", "30 days"}},
                        a.access_token).status, 200);
   auto b_invoice = server.get("/invoices/" + b.invoice_id, b.owner.access_token);
   EXPECT_EQ(b_invoice.status, 200);
@@ -89,7 +89,7 @@ TEST(Permissions, StaffNeedTheKeyOrOwnership) {
   auto reader = server.createStaff(owner, "reader@test.kudiro", {{"view_invoices", true}, {"view_analytics", true}});
   auto writer = server.createStaff(owner, "writer@test.kudiro", {{"view_invoices", true}, {"manage_invoices", true}});
   std::string branch = owner.user["business"]["branches"][0]["_id"];
-  json invoice{{"id", "INV-1"}, {"client", "C"}, {"amount", 10}, {"date", "2026-01-01"}};
+  json invoice{{"id", "INV-1"}, {"client", "C"}, {"amount", 10}, {"date", "2026-01-01"}, {"due", "2026-01-31"}};
   struct Case {
     const char* who;
     const Account* account;
