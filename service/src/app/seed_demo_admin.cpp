@@ -98,7 +98,7 @@ void seed_demo_admin(storage::Database& db, const DemoBusiness& demo) {
   std::int64_t first_morning = start - (start % kDayMs) + 7 * 60 * kMinuteMs;
 
   storage::Transaction tx(db);
-  auto when = domain::iso_from_seconds(now / 1000);
+  auto when = domain::now_iso();
   storage::BranchRow ikeja{domain::new_id(), demo.business_id, "Ikeja Branch", "Ikeja GRA",
                            "4 Isaac John Street, Ikeja, Lagos", "+234 803 456 7890", "ikeja@demo.kudiro.test",
                            "suspended", when, when};
