@@ -116,10 +116,12 @@ TEST(Refresh, RefusesTokensThatDoNotFit) {
 }
 
 TEST(AccessToken, ExpiresAndTheRefreshPathRecovers) {
-  TestServer server([](ServiceSettings& s) { s.access_token_ttl = 1; });
+  // Expiry is kept in whole seconds, so a token lives between ttl-1 and ttl seconds: three
+  // seconds leave a slow machine room to use each token once before it lapses.
+  TestServer server([](ServiceSettings& s) { s.access_token_ttl = 3; });
   auto owner = server.signInAsOwner();
   EXPECT_EQ(server.get("/branches", owner.access_token).status, 200);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4100));
   auto expired = server.get("/branches", owner.access_token);
   EXPECT_EQ(expired.status, 401);
   EXPECT_TRUE(expired.body["message"].is_string());
