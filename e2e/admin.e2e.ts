@@ -11,27 +11,9 @@ import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { DEMO, launchChromium, openApp, signIn } from './support/browser';
 import { temporaryPasswordIn, waitForMail } from './support/mail';
+import { ownerApi } from './support/api';
 
 const MEMBER = { name: 'Journey Tolu', email: 'tolu.journey@demo.kudiro.test', phone: '+234 809 000 1111' };
-
-/** The service as the owner sees it, straight over HTTP. */
-async function ownerApi(service: RunningService) {
-  const login = await fetch(`${service.apiUrl}auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ email: DEMO.owner.email, password: DEMO.owner.password }),
-  });
-  const body = (await login.json()) as { data?: { accessToken: string }; accessToken?: string };
-  const token = body.data?.accessToken ?? body.accessToken;
-  return async (method: string, path: string, payload?: unknown) => {
-    const answer = await fetch(`${service.apiUrl}${path.replace(/^\//, '')}`, {
-      method,
-      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-      body: payload === undefined ? undefined : JSON.stringify(payload),
-    });
-    return (await answer.json()) as { data?: unknown; meta?: { total: number } };
-  };
-}
 
 describe('administration journey in Chromium', () => {
   let service: RunningService;

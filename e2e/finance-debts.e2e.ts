@@ -10,28 +10,9 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { DEMO, launchChromium, openApp, signIn } from './support/browser';
+import { ownerApi } from './support/api';
 
 type Json = Record<string, unknown>;
-
-/** The service as the owner sees it, straight over HTTP. */
-async function ownerApi(service: RunningService) {
-  const login = await fetch(`${service.apiUrl}auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ email: DEMO.owner.email, password: DEMO.owner.password }),
-  });
-  const body = (await login.json()) as { data?: { accessToken: string }; accessToken?: string };
-  const token = body.data?.accessToken ?? body.accessToken;
-  return async (method: string, path: string, payload?: unknown) => {
-    const answer = await fetch(`${service.apiUrl}${path.replace(/^\//, '')}`, {
-      method,
-      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-      body: payload === undefined ? undefined : JSON.stringify(payload),
-    });
-    const json = (await answer.json()) as { data?: unknown };
-    return json.data ?? json;
-  };
-}
 
 describe('money journeys in Chromium', () => {
   let service: RunningService;
@@ -110,7 +91,7 @@ describe('money journeys in Chromium', () => {
     await row(page, 'Journey ink').getByText('Pending Sync').waitFor({ state: 'detached' });
 
     const api = await ownerApi(service);
-    const kept = (await api('GET', '/expenses?search=Journey')) as Json[];
+    const kept = (await api('GET', '/expenses?search=Journey')).data as Json[];
     expect(kept.map((e) => [e.title, e.amount, e.category, (e.branchId as Json).branchName])).toEqual([['Journey ink', 4500, 'operations', 'Lekki Branch']]);
     await context.close();
   });
@@ -161,8 +142,8 @@ describe('money journeys in Chromium', () => {
     await page.getByText('Pending changes synced.').first().waitFor();
 
     const api = await ownerApi(service);
-    const [found] = (await api('GET', '/debts?type=RECEIVABLE&search=Journey%20Debtor')) as Json[];
-    const kept = (await api('GET', `/debts/${found._id as string}`)) as Json;
+    const [found] = (await api('GET', '/debts?type=RECEIVABLE&search=Journey%20Debtor')).data as Json[];
+    const kept = (await api('GET', `/debts/${found._id as string}`)).data as Json;
     expect([kept.amount, kept.paidAmount, kept.remainingAmount, kept.status]).toEqual([11500, 4500, 7000, 'PARTIALLY_PAID']);
     expect((kept.entries as Json[]).map((e) => [e.type, e.amount])).toEqual([['REPAYMENT', 4000], ['ADDITION', 1500], ['REPAYMENT', 500]]);
 
@@ -185,14 +166,14 @@ describe('money journeys in Chromium', () => {
     await page.getByText('Pending changes synced.').first().waitFor();
     await creditor.getByText('Pending Sync').waitFor({ state: 'detached' });
     await creditor.getByText('₦12,000').waitFor();
-    const [mills] = (await api('GET', '/debts?type=PAYABLE&search=Journey%20Mills')) as Json[];
+    const [mills] = (await api('GET', '/debts?type=PAYABLE&search=Journey%20Mills')).data as Json[];
     expect([mills.amount, mills.paidAmount, mills.remainingAmount, mills.status]).toEqual([20000, 8000, 12000, 'PARTIALLY_PAID']);
     await context.close();
   });
 
   test('a clerk with only view_debtors reads Debtors and keeps Creditors', async () => {
     const api = await ownerApi(service);
-    const staff = (await api('GET', '/users')) as Json[];
+    const staff = (await api('GET', '/users')).data as Json[];
     const clerk = staff.find((u) => u.email === DEMO.clerk.email)!;
     await api('PATCH', `/users/${clerk._id as string}/permissions`, { permissions: { view_debtors: true } });
 

@@ -12,6 +12,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { DEMO, launchChromium, openApp, signIn } from './support/browser';
+import { ownerApi, type OwnerCall } from './support/api';
 
 type Json = Record<string, unknown>;
 
@@ -24,25 +25,15 @@ describe('suppliers and reports in Chromium', () => {
   let context: BrowserContext;
   let page: Page;
   let work: string;
-  let token = '';
-
-  async function get(path: string): Promise<Json> {
-    const answer = await fetch(`${service.apiUrl}${path.replace(/^\//, '')}`, { headers: { Authorization: `Bearer ${token}` } });
-    return (await answer.json()) as Json;
-  }
+  let api: OwnerCall;
+  const get = (path: string) => api('GET', path);
 
   beforeAll(async () => {
     work = mkdtempSync(join(tmpdir(), 'kudiro-finance-e2e-'));
     dist = await serveDist();
     service = await startService({ allowOrigins: [dist.origin] });
     browser = await launchChromium();
-    const login = await fetch(`${service.apiUrl}auth/login`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ email: DEMO.owner.email, password: DEMO.owner.password }),
-    });
-    const body = (await login.json()) as { data?: { accessToken: string }; accessToken?: string };
-    token = body.data?.accessToken ?? body.accessToken ?? '';
+    api = await ownerApi(service);
     context = await browser.newContext({ acceptDownloads: true, locale: 'en-US' });
     page = await openApp(browser, { apiUrl: service.apiUrl, origin: dist.origin, context });
     await signIn(page, DEMO.owner.email, DEMO.owner.password);

@@ -1,0 +1,70 @@
+# Shared start-up for the service benchmarks: source it from a run.sh, never run it.
+#   source "$(dirname "${BASH_SOURCE[0]}")/../lib/service.sh"
+#   bench_init NAME                     ROOT, BUILD, SERVICE, WORK (removed on exit) and the checks
+#   bench_seeder SOURCE                 compiles a seeder against the service library → its path
+#   bench_new_business DATA [TYPE] [NAME]   a business owned by $EMAIL / $PASSWORD
+#   bench_start_server DATA             serve on a free loopback port → URL, TOKEN (exported)
+#   bench_stop_server
+#   bench_run LABEL SCRIPT [PATH]       one wrk run of bench/SCRIPT; prints LABEL and its RESULT line
+# bench_run reads THREADS (default 2), CONNECTIONS (default 8) and SECONDS_PER_RUN (default 10);
+# SERVE_ARGS adds options to `kudiro-service serve` (for example "--threads 4").
+
+EMAIL="${EMAIL:-bench-owner@kudiro.test}"
+PASSWORD="${PASSWORD:-bench-password-1}"
+SERVER_PID=""
+
+bench_init() {  # name (names the temporary folder)
+  ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  BUILD="${KUDIRO_BUILD_DIR:-$ROOT/build}"
+  case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
+  SERVICE="$BUILD/service/kudiro-service"
+  LIB="$BUILD/service/libkudiro_service_lib.a"
+  [ -x "$SERVICE" ] && [ -f "$LIB" ] || { echo "build first: ./kudiro build" >&2; exit 1; }
+  command -v wrk >/dev/null || { echo "wrk is needed (Debian package wrk)" >&2; exit 1; }
+  WORK="$(mktemp -d "/tmp/kudiro-bench-$1.XXXXXX")"
+  trap 'bench_stop_server; rm -rf "$WORK"' EXIT
+  export BENCH_WRK="$ROOT/bench/wrk"  # the shared request and summary scripts
+}
+
+bench_seeder() {  # source file under bench/ → path of the built seeder
+  local out="$WORK/$(basename "$1" .cpp)"
+  g++ -std=c++20 -O2 -I"$ROOT/service/src" "$ROOT/bench/$1" "$LIB" \
+    $(pkg-config --libs sqlite3 libsodium cairo) -lzint -lpthread -o "$out"
+  echo "$out"
+}
+
+bench_new_business() {  # data dir, [type=POS], [name="Bench Shop"]
+  "$SERVICE" create-business --data "$1" --name "${3:-Bench Shop}" --type "${2:-POS}" \
+    --owner-email "$EMAIL" --owner-password "$PASSWORD" >/dev/null
+}
+
+bench_start_server() {  # data dir
+  "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" ${SERVE_ARGS:-} >"$WORK/serve.log" 2>&1 &
+  SERVER_PID=$!
+  for _ in $(seq 100); do grep -q "listening on" "$WORK/serve.log" && break; sleep 0.1; done
+  URL="$(grep -o 'http://[0-9.:]*' "$WORK/serve.log" | head -1)"
+  [ -n "$URL" ] || { echo "the service did not start:" >&2; cat "$WORK/serve.log" >&2; exit 1; }
+  TOKEN="$(curl -s -H 'Content-Type: application/json' \
+    -d "{\"email\":\"$EMAIL\",\"password\":\"$PASSWORD\"}" "$URL/api/v1/auth/login" |
+    sed -n 's/.*"accessToken":"\([^"]*\)".*/\1/p')"
+  [ -n "$TOKEN" ] || { echo "sign-in failed" >&2; exit 1; }
+  export URL TOKEN
+}
+
+bench_stop_server() {
+  if [ -n "$SERVER_PID" ]; then
+    kill "$SERVER_PID" 2>/dev/null || true
+    wait "$SERVER_PID" 2>/dev/null || true
+    SERVER_PID=""
+  fi
+}
+
+bench_run() {  # label, lua script under bench/, [path for wrk/get.lua]
+  BENCH_PATH="${3:-}" wrk -t"${THREADS:-2}" -c"${CONNECTIONS:-8}" -d"${SECONDS_PER_RUN:-10}s" \
+    -s "$ROOT/bench/$2" "$URL" | sed -n "s|^RESULT |$1 |p"
+}
+
+bench_first_branch() {  # the business's first branch id
+  curl -s -H "Authorization: Bearer $TOKEN" "$URL/api/v1/branches" |
+    sed -n 's/.*"_id":"\([0-9a-f]*\)".*/\1/p' | head -1
+}
