@@ -1,10 +1,12 @@
-import { render, screen, waitFor, within } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useSessionStore } from '../core/session/SessionStore';
 import { useCollectionsStore } from '../core/sync/CollectionsStore';
 import { api, server } from '../test/server';
 import { OWNER, setOnline, signIn } from '../test/session';
+import { defaultPaymentLine } from './defaultPaymentLine';
 import { EstimatesScreen } from './EstimatesScreen';
 import { InvoicesScreen } from './InvoicesScreen';
 
@@ -12,6 +14,7 @@ beforeEach(() => {
   vi.spyOn(window, 'alert').mockImplementation(() => undefined);
   vi.spyOn(console, 'log').mockImplementation(() => undefined);
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+  server.use(http.get(api('/business-payment-methods'), () => HttpResponse.json({ data: [] })));
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -151,5 +154,91 @@ describe('EstimatesScreen', () => {
     await user.click(within(row).getByRole('button', { name: 'Delete' }));
     expect(screen.getByText('No estimates found. Create one!')).toBeInTheDocument();
     expect(useCollectionsStore.getState().actionQueue.map((a) => a.type)).toEqual(['ADD', 'DELETE']);
+  });
+});
+
+const opay = { _id: 'm2', type: 'tag_payment', currency: 'NGN', isDefault: false, fields: { appName: 'Opay', tagName: 'kudirodemo' } };
+const access = {
+  _id: 'm1',
+  type: 'nigerian_bank',
+  currency: 'NGN',
+  isDefault: true,
+  fields: { bankName: 'Access Bank', accountNumber: '0690000031', accountName: 'KUDIRO DEMO STORE' },
+};
+
+describe('default payment line', () => {
+  it.each([
+    ['the default among others', { data: [opay, access] }, 'Access Bank · 0690000031 · KUDIRO DEMO STORE (NGN)'],
+    ['a bare list', [{ ...opay, isDefault: true }], 'Opay · @kudirodemo (NGN)'],
+    ['no default', { data: [opay] }, ''],
+    ['"true" as text is no default', { data: [{ ...opay, isDefault: 'true' }] }, ''],
+    ['no list at all', { message: 'x' }, ''],
+  ])('%s', (_label, body, line) => {
+    expect(defaultPaymentLine(body)).toBe(line);
+  });
+});
+
+describe('DocumentPreviewDialog', () => {
+  const page = () => within(screen.getByRole('dialog')).getByTestId('document-page');
+  const invoice = { id: 'INV-3', client: 'Mama Put', amount: 1500, date: '2026-12-01', due: '2026-12-31', status: 'Pending', createdAt: '' };
+
+  it('names the default payment method on invoices, from the last answer kept when offline', async () => {
+    signIn();
+    let failing = false;
+    server.use(http.get(api('/business-payment-methods'), () => (failing ? HttpResponse.error() : HttpResponse.json({ data: [opay, access] }))));
+    useCollectionsStore.getState().setCollection('invoices', [invoice]);
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    await user.click(screen.getByRole('button', { name: 'View' }));
+    await waitFor(() => expect(page()).toHaveTextContent('Payment details' + 'Access Bank · 0690000031 · KUDIRO DEMO STORE (NGN)'));
+    expect(page()).not.toHaveTextContent('kudirodemo');
+    await user.click(screen.getByRole('button', { name: 'Close' }));
+
+    failing = true;
+    await user.click(screen.getByRole('button', { name: 'View' }));
+    await waitFor(() => expect(page()).toHaveTextContent('Access Bank · 0690000031'));
+  });
+
+  it('leaves the line out when the list cannot be read and nothing was kept, and on estimates', async () => {
+    signIn();
+    server.use(http.get(api('/business-payment-methods'), () => HttpResponse.error()));
+    useCollectionsStore.getState().setCollection('invoices', [invoice]);
+    const user = userEvent.setup();
+    const { unmount } = render(<InvoicesScreen tabId="invoices" />);
+    await user.click(screen.getByRole('button', { name: 'View' }));
+    expect(page()).toHaveTextContent('INV-3');
+    await new Promise((settle) => setTimeout(settle, 50));
+    expect(page()).not.toHaveTextContent('Payment details');
+    unmount();
+
+    let asked = 0;
+    server.use(
+      http.get(api('/business-payment-methods'), () => {
+        asked += 1;
+        return HttpResponse.json({ data: [access] });
+      }),
+    );
+    useCollectionsStore.getState().setCollection('estimates', [{ id: 'EST-2', client: 'Bode', amount: 10, date: '2026-12-01', validity: '30 days', status: 'Pending', createdAt: '' }]);
+    render(<EstimatesScreen tabId="estimates" />);
+    await user.click(screen.getByRole('button', { name: 'View' }));
+    await new Promise((settle) => setTimeout(settle, 50));
+    expect(page()).not.toHaveTextContent('Payment details');
+    expect(asked).toBe(0);
+  });
+
+  it('shows the owner\'s signature above "Authorised signature" only when the profile has one', async () => {
+    signIn();
+    useCollectionsStore.getState().setCollection('invoices', [invoice]);
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    await user.click(screen.getByRole('button', { name: 'View' }));
+    expect(page()).not.toHaveTextContent('Authorised signature');
+    expect(page().querySelectorAll('img')).toHaveLength(0);
+
+    act(() => useSessionStore.getState().setBusinessProfile({ businessName: 'Shop', ownerSignature: 'http://127.0.0.1:8720/uploads/sig.png' }));
+    const line = within(page()).getByText('Authorised signature');
+    const signature = page().querySelector('img');
+    expect(signature).toHaveAttribute('src', 'http://127.0.0.1:8720/uploads/sig.png');
+    expect(signature!.compareDocumentPosition(line) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
   });
 });

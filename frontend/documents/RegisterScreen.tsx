@@ -9,6 +9,7 @@ import { startingForm, statusTone, type DocumentForm, type DocumentKind } from '
 import { drawDocumentNumber } from './documentNumbers';
 import { DocumentPreviewDialog } from './DocumentPreviewDialog';
 import { catalogPage } from './catalogItems';
+import { useDefaultPaymentLine } from './defaultPaymentLine';
 import { searchRegister, useRegister } from './useRegister';
 import './documents.css';
 
@@ -28,6 +29,7 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
   const found = useMemo(() => searchRegister(rows, search), [rows, search]);
   const shown = catalogPage(found, page, size);
   const viewed = viewing === null ? undefined : rows.find((row) => row.doc.id === viewing);
+  const paymentLine = useDefaultPaymentLine(viewed !== undefined && kind.collection === 'invoices');
 
   const save = (filled: DocumentForm) => {
     const store = useCollectionsStore.getState();
@@ -117,7 +119,9 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
 
       {formOpen && <DocumentFormOverlay kind={kind} form={form} onChange={setForm} onCancel={() => setFormOpen(false)} onSave={save} />}
       {viewed && (
-        <DocumentPreviewDialog kind={kind} doc={viewed.doc} unsynced={viewed.queued || viewed.doc.syncError !== undefined} onClose={() => setViewing(null)} />
+        <DocumentPreviewDialog kind={kind} doc={viewed.doc} unsynced={viewed.queued || viewed.doc.syncError !== undefined}
+          paymentLine={paymentLine}
+          onClose={() => setViewing(null)} />
       )}
     </div>
   );

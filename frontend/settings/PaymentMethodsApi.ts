@@ -21,7 +21,7 @@ const path = (id: string) => `/business-payment-methods/${encodeURIComponent(id)
 
 /** The business's payment methods; each returns the response body as it came. */
 export const PaymentMethodsApi = {
-  getAll: async () => (await ApiClient.get('/business-payment-methods')).data,
+  getAll: async (options: { suppressToast?: boolean } = {}) => (await ApiClient.get('/business-payment-methods', options)).data,
   create: async (method: NewPaymentMethod) => (await ApiClient.post('/business-payment-methods', method)).data,
   update: async (id: string, changes: { isDefault: true }) => (await ApiClient.patch(path(id), changes)).data,
   remove: async (id: string) => (await ApiClient.delete(path(id))).data,

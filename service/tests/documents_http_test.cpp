@@ -250,3 +250,37 @@ TEST(DocumentPdf, FollowsTheViewKeys) {
   // Writing needs the manage keys.
   EXPECT_EQ(server.post("/invoices", invoice("INV-2", "B"), invoices_only.access_token).status, 403);
 }
+
+TEST(DocumentPdf, InvoicesNameTheDefaultPaymentMethodAndEstimatesNone) {
+  TestServer server;
+  auto owner = server.signInAsOwner();
+  ASSERT_EQ(server.post("/invoices", invoice("INV-1", "Ada"), owner.access_token).status, 201);
+  json estimate{{"id", "EST-1"}, {"client", "C"}, {"amount", 10}, {"date", "2026-01-01"}, {"validity", "14 days"}};
+  ASSERT_EQ(server.post("/estimates", estimate, owner.access_token).status, 201);
+  auto method = [](const char* app, const char* tag, bool is_default) {
+    return json{{"type", "tag_payment"}, {"currency", "NGN"}, {"isDefault", is_default},
+                {"fields", {{"appName", app}, {"tagName", tag}}}};
+  };
+  auto invoice_text = [&] { return PdfFile(server.get("/invoices/INV-1/pdf", owner.access_token).raw).text(); };
+
+  EXPECT_EQ(invoice_text().find("Payment details"), std::string::npos) << "no method yet";
+  auto plain = server.post("/business-payment-methods", method("Opay", "notdefault", false), owner.access_token);
+  ASSERT_EQ(plain.status, 201) << plain.raw;
+  EXPECT_EQ(invoice_text().find("Payment details"), std::string::npos) << "only a method that is not the default";
+
+  auto chosen = server.post("/business-payment-methods", method("Moniepoint", "shopa", true), owner.access_token);
+  ASSERT_EQ(chosen.status, 201) << chosen.raw;
+  auto text = invoice_text();
+  EXPECT_NE(text.find("Payment details"), std::string::npos) << text;
+  EXPECT_NE(text.find("Moniepoint · @shopa (NGN)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("notdefault"), std::string::npos) << text;
+  auto est = PdfFile(server.get("/estimates/EST-1/pdf", owner.access_token).raw).text();
+  EXPECT_EQ(est.find("Payment details"), std::string::npos) << est;
+
+  // Moving the default moves the line; removing it removes the line.
+  std::string plain_id = plain.body["data"]["_id"];
+  ASSERT_EQ(server.patch("/business-payment-methods/" + plain_id, {{"isDefault", true}}, owner.access_token).status, 200);
+  EXPECT_NE(invoice_text().find("Opay · @notdefault (NGN)"), std::string::npos);
+  ASSERT_EQ(server.del("/business-payment-methods/" + plain_id, owner.access_token).status, 200);
+  EXPECT_EQ(invoice_text().find("Payment details"), std::string::npos);
+}

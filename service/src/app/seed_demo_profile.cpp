@@ -1,6 +1,6 @@
-// The demo shop's document branding (a logo drawn here, colours, web site and contacts) and two
-// customers whose histories show both ends: a regular with a sale most days for half a year,
-// and a new customer who has bought nothing yet.
+// The demo shop's document branding (a logo and the owner's signature drawn here, colours, web
+// site and contacts) and two customers whose histories show both ends: a regular with a sale
+// most days for half a year, and a new customer who has bought nothing yet.
 #include <cairo.h>
 
 #include <cmath>
@@ -72,6 +72,38 @@ std::string draw_logo_png() {
   return png;
 }
 
+// A 360 × 120 pen stroke in dark blue on a clear ground, so it sits on any page colour: a looped
+// "A", a running "Okafor" and an underline flourish.
+std::string draw_signature_png() {
+  constexpr int width = 360, height = 120;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0x12 / 255.0, 0x2B / 255.0, 0x6B / 255.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 3.2);
+  cairo_move_to(cr, 18, 88);
+  cairo_curve_to(cr, 40, 20, 58, 10, 66, 30);
+  cairo_curve_to(cr, 72, 50, 62, 88, 70, 90);
+  cairo_move_to(cr, 30, 62);
+  cairo_curve_to(cr, 50, 56, 70, 54, 92, 58);
+  cairo_stroke(cr);
+  cairo_select_font_face(cr, "serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 46);
+  cairo_move_to(cr, 96, 82);
+  cairo_show_text(cr, "Okafor");
+  cairo_set_line_width(cr, 2.4);
+  cairo_move_to(cr, 40, 102);
+  cairo_curve_to(cr, 140, 92, 250, 112, 336, 90);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+  std::string png;
+  auto status = cairo_surface_write_to_png_stream(surface, append_png, &png);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("could not draw the demo signature");
+  return png;
+}
+
 void audit(storage::Database& db, const DemoBusiness& demo, const std::string& action, const std::string& module,
            const std::string& at) {
   storage::insert_audit(db, {domain::new_id(), demo.business_id, std::nullopt, std::nullopt, std::nullopt, action,
@@ -93,17 +125,19 @@ std::vector<storage::ItemRecord> everyday_items(storage::Database& db, const Dem
 
 void seed_demo_profile(storage::Database& db, const DemoBusiness& demo, const std::filesystem::path& uploads_dir) {
   auto logo = storage::save_upload(uploads_dir, draw_logo_png(), "png");
+  auto signature = storage::save_upload(uploads_dir, draw_signature_png(), "png");
   std::int64_t now = domain::now_utc_ms();
   storage::Transaction tx(db);
 
   storage::BusinessChanges branding;
   branding.logo = "/uploads/" + logo;  // a path of this service: the address follows wherever it listens
+  branding.owner_signature = "/uploads/" + signature;
   branding.website = "https://demo.kudiro.test";
   branding.contact_email = "hello@demo.kudiro.test";
   branding.contact_phone = "+234 801 234 5678";
   branding.brand_colors = "#1950A0,#2AAE49,#F5A623";
   storage::update_business(db, demo.business_id, branding, domain::now_iso());
-  audit(db, demo, "Updated the business profile (logo, website, contact email, contact phone, brand colours)",
+  audit(db, demo, "Updated the business profile (logo, signature, website, contact email, contact phone, brand colours)",
         "business", domain::now_iso());
 
   auto since = now - static_cast<std::int64_t>(kRegularDays + 5) * kDayMs;

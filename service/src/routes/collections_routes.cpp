@@ -4,6 +4,7 @@
 
 #include "domain/clock.hpp"
 #include "domain/document_numbers.hpp"
+#include "domain/payment_methods.hpp"
 #include "http/audit.hpp"
 #include "http/paging.hpp"
 #include "http/router.hpp"
@@ -12,6 +13,7 @@
 #include "render/label_pdf.hpp"
 #include "storage/business_store.hpp"
 #include "storage/document_store.hpp"
+#include "storage/payment_methods_store.hpp"
 #include "storage/upload_files.hpp"
 
 namespace kudiro::routes {
@@ -121,6 +123,9 @@ render::DocumentContent pdf_content(Request& req, const nlohmann::json& doc, con
   c.term = text(invoice ? "due" : "validity");
   c.status = text("status").empty() ? "Pending" : text("status");
   c.amount = render::format_naira(doc.contains("amount") && doc["amount"].is_number() ? doc["amount"].get<double>() : 0.0);
+  if (invoice)
+    if (auto method = storage::find_default_payment_method(req.db, req.auth().business_id))
+      c.payment_line = domain::payment_method_detail_line(*method);
   if (auto business = storage::find_business(req.db, req.auth().business_id)) {
     c.business_name = business->name;
     for (const auto& contact : {business->address, business->contact_phone.empty() ? business->phone : business->contact_phone,
