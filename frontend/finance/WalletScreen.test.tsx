@@ -144,7 +144,7 @@ describe('wallet screen', () => {
     render(<WalletScreen tabId="wallet" />);
     await user.click(await screen.findByText('Add bank details'));
     await user.selectOptions(screen.getByLabelText('Bank'), await screen.findByRole('option', { name: 'Access Bank' }));
-    const number = screen.getByLabelText('Account Number');
+    const number = screen.getByLabelText('10-digit Account Number');
     await user.type(number, '06-9a0000031 99');
     expect(number).toHaveValue('0690000031');
     await waitFor(() => expect(seen.lookups).toEqual(['044:0690000031']));
@@ -170,7 +170,7 @@ describe('wallet screen', () => {
     const user = userEvent.setup();
     render(<WalletScreen tabId="wallet" />);
     await user.click(await screen.findByText('Edit bank details'));
-    expect(screen.getByLabelText('Account Number')).toHaveValue('0123456789');
+    expect(screen.getByLabelText('10-digit Account Number')).toHaveValue('0123456789');
     await waitFor(() => expect(toastTexts('error')).toContain('Could not resolve account name.'));
     expect(screen.getByText('Enter bank and account number to resolve name')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Save' })).toBeDisabled();

@@ -1,10 +1,7 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { ModalDialog } from '../core/widgets/ModalDialog';
-import { accountNumberInput } from '../finance/accountNumber';
-import { loadBanks } from '../finance/bankList';
-import { useAccountLookup } from '../finance/useAccountLookup';
-import type { Bank } from '../finance/WalletApi';
+import { BankAccountFields } from '../finance/BankAccountFields';
 import { serviceMessageOr } from '../selling/serviceMessage';
 import { PaymentMethodsApi } from './PaymentMethodsApi';
 import { PaymentMethodTypes, type PaymentMethodType } from './paymentMethodTypes';
@@ -26,23 +23,9 @@ export function AddPaymentMethodDialog({ onClose, onAdded }: Props) {
   const [currency, setCurrency] = useState('NGN');
   const [isDefault, setIsDefault] = useState(false);
   const [fields, setFields] = useState<Fields>({});
-  const [banks, setBanks] = useState<Bank[]>([]);
   const [saving, setSaving] = useState(false);
 
-  useEffect(() => {
-    let live = true;
-    void loadBanks().then((list) => live && setBanks(list));
-    return () => {
-      live = false;
-    };
-  }, []);
-
   const set = (name: string, value: string) => setFields((f) => ({ ...f, [name]: value }));
-
-  const resolving = useAccountLookup(type === 'nigerian_bank', fields.bankCode ?? '', fields.accountNumber ?? '', {
-    onName: (name) => set('accountName', name),
-    onFailure: () => ToastCenter.error('Could not resolve account name.'),
-  });
 
   const save = async () => {
     setSaving(true);
@@ -56,10 +39,6 @@ export function AddPaymentMethodDialog({ onClose, onAdded }: Props) {
       setSaving(false);
     }
   };
-
-  let status = <span className="muted">Enter bank + account number to resolve</span>;
-  if (resolving) status = <span className="muted">Resolving…</span>;
-  else if (fields.accountName) status = <span className="payment-method-resolved">Account Name: {fields.accountName}</span>;
 
   return (
     <ModalDialog
@@ -109,35 +88,16 @@ export function AddPaymentMethodDialog({ onClose, onAdded }: Props) {
           onChange={(event) => setCurrency(event.target.value.toUpperCase())}
         />
         {type === 'nigerian_bank' && (
-          <>
-            <select
-              className="select"
-              required
-              aria-label="Bank"
-              value={fields.bankCode ?? ''}
-              onChange={(event) => {
-                const code = event.target.value;
-                setFields((f) => ({ ...f, bankCode: code, bankName: banks.find((b) => b.code === code)?.name ?? '' }));
-              }}
-            >
-              <option value="">Select Bank</option>
-              {banks.map((b) => (
-                <option key={b.code} value={b.code}>
-                  {b.name}
-                </option>
-              ))}
-            </select>
-            <input
-              className="input"
-              required
-              inputMode="numeric"
-              placeholder="10-digit Account Number"
-              aria-label="10-digit Account Number"
-              value={fields.accountNumber ?? ''}
-              onChange={(event) => set('accountNumber', accountNumberInput(event.target.value))}
-            />
-            <div>{status}</div>
-          </>
+          <BankAccountFields
+            bankCode={fields.bankCode ?? ''}
+            accountNumber={fields.accountNumber ?? ''}
+            accountName={fields.accountName ?? ''}
+            onAccountChange={(choice) => setFields((f) => ({ ...f, ...choice }))}
+            onName={(name) => set('accountName', name)}
+            keepNameUntilReplaced
+            promptText="Enter bank + account number to resolve"
+            resolvingText="Resolving…"
+          />
         )}
         {type === 'international_bank' && (
           <>
