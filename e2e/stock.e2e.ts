@@ -4,52 +4,18 @@
 // shown as "Pending Sync"; back online, exactly one update and one adjustment
 // reach the service, and the list agrees after a reload.
 
-import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Browser, Page, Response } from 'playwright-core';
 import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { DEMO, launchChromium, openApp, signIn } from './support/browser';
+import { decodePdf, ean13CheckDigitOk } from './support/barcodes';
+import { serviceAs } from './support/serviceApi';
 
-const run = promisify(execFile);
 const ITEM = 'Journey Cola 35cl';
-
-/** Decodes every barcode in a PDF: rendered at 300 dpi, read by zbarimg. */
-async function decodePdf(pdf: string): Promise<string[]> {
-  const prefix = join(mkdtempSync(join(tmpdir(), 'kudiro-label-')), 'page');
-  await run('pdftoppm', ['-r', '300', '-png', pdf, prefix]);
-  const { stdout } = await run('sh', ['-c', `zbarimg --quiet "${prefix}"*.png`]).catch((e: { stdout?: string }) => ({ stdout: e.stdout ?? '' }));
-  return stdout
-    .split('\n')
-    .map((line) => line.trim())
-    .filter(Boolean);
-}
-
-function ean13CheckDigitOk(code: string): boolean {
-  const digits = [...code].map(Number);
-  const sum = digits.slice(0, 12).reduce((acc, d, i) => acc + d * (i % 2 === 0 ? 1 : 3), 0);
-  return (10 - (sum % 10)) % 10 === digits[12];
-}
-
-/** The service as the owner sees it, straight over HTTP. */
-async function ownerApi(service: RunningService) {
-  const login = await fetch(`${service.apiUrl}auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ email: DEMO.owner.email, password: DEMO.owner.password }),
-  });
-  const body = (await login.json()) as { data?: { accessToken: string }; accessToken?: string };
-  const token = body.data?.accessToken ?? body.accessToken;
-  return async (path: string) => {
-    const answer = await fetch(`${service.apiUrl}${path.replace(/^\//, '')}`, { headers: { Authorization: `Bearer ${token}` } });
-    const json = (await answer.json()) as { data?: unknown };
-    return json.data ?? json;
-  };
-}
 
 describe('stock journey in Chromium', () => {
   let service: RunningService;
@@ -168,10 +134,10 @@ describe('stock journey in Chromium', () => {
     await expect(synced.locator('td').nth(5).textContent()).resolves.toBe('64');
     await expect(synced.getByText('Pending Sync').count()).resolves.toBe(0);
 
-    const api = await ownerApi(service);
-    const list = (await api(`/inventory?search=${encodeURIComponent(ITEM)}`)) as Array<{ _id: string; name: string; totalQuantity: number; sellingPricePerPiece: number }>;
+    const api = await serviceAs(service, DEMO.owner);
+    const list = (await api(`/inventory?search=${encodeURIComponent(ITEM)}`)).data as Array<{ _id: string; name: string; totalQuantity: number; sellingPricePerPiece: number }>;
     expect(list.map((i) => [i.name, i.totalQuantity, i.sellingPricePerPiece])).toEqual([[`${ITEM} (promo)`, 64, 240]]);
-    const history = (await api(`/inventory/${list[0]._id}/history`)) as Array<{ adjustmentType: string; previousQuantity: number; updatedQuantity: number; reason: string }>;
+    const history = (await api(`/inventory/${list[0]._id}/history`)).data as Array<{ adjustmentType: string; previousQuantity: number; updatedQuantity: number; reason: string }>;
     expect(history.map((h) => [h.adjustmentType, h.previousQuantity, h.updatedQuantity, h.reason])).toEqual([['increase', 54, 64, 'New stock received']]);
 
     await context.close();
