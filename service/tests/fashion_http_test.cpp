@@ -101,6 +101,7 @@ TEST(FashionHttp, EveryEndpointAsksForItsPermission) {
        {"view_fashion_customers", "view_fashion_measurements"}},
       {"POST", "/fashion/measurements", measure, {"manage_fashion_orders"}},
       {"GET", "/fashion/analytics", nullptr, {"view_fashion_analytics"}},
+      {"GET", "/fashion/designs", nullptr, {"manage_fashion_designs", "view_catalog"}},
       {"DELETE", item_path, nullptr, {"manage_inventory"}},
   };
   auto nobody = server.createStaff(owner.account, "nobody@tailors.test", {{"view_customers", true}});
@@ -125,6 +126,7 @@ TEST(FashionHttp, AnotherBusinessRecordsAreNotFound) {
   json item = fabric(a, "Aso Oke", 4, {{"sku", "ASO-1"}});
   json client = customer(a, "Aisha", "0803");
   json job = order(a, {{"customerId", client["_id"]}, {"totalAmount", 5000}});
+  ASSERT_EQ(a.post("/catalog", {{"name", "Agbada, three piece"}, {"price", 85000}}).status, 201);
   std::string item_path = "/fashion/inventory/" + item["_id"].get<std::string>();
   std::string client_id = client["_id"];
 
@@ -139,6 +141,8 @@ TEST(FashionHttp, AnotherBusinessRecordsAreNotFound) {
   EXPECT_TRUE(data_of(b.get("/fashion/inventory").body).empty());
   EXPECT_TRUE(data_of(b.get("/fashion/orders").body).empty());
   EXPECT_TRUE(data_of(b.get("/fashion/customers").body).empty());
+  EXPECT_TRUE(data_of(b.get("/fashion/designs").body).empty());
+  EXPECT_EQ(data_of(a.get("/fashion/designs").body).size(), 1u);
   // The same SKU is free in another business.
   fabric(b, "Aso Oke", 1, {{"sku", "ASO-1"}});
   // A sale of another business's item takes none of its stock.
@@ -169,6 +173,12 @@ TEST(FashionHttp, BadInputListsEveryProblemAndWritesNothing) {
        {{"items", {{{"inventoryId", ""}, {"quantity", 0}, {"sellingPrice", -3}}}}, {"paymentMethod", "bank"}},
        {"items[0].inventoryId must be an item id of at most 100 characters", "items[0].quantity must be a number above 0",
         "items[0].sellingPrice must be a number of 0 or more", "paymentMethod must be one of cash, transfer, card, debt"}},
+      {"/fashion/sales",
+       {{"items", {{{"inventoryId", 42}, {"quantity", "2"}, {"sellingPrice", 100}, {"discount", "none"}}}},
+        {"paymentMethod", "cash"}},
+       {"items[0].inventoryId must be an item id of at most 100 characters", "items[0].quantity must be a number",
+        "items[0].discount must be a number"}},
+      {"/fashion/sales", {{"items", json::array()}, {"paymentMethod", "cash"}}, {"items must contain at least one line"}},
       {"/fashion/measurements",
        {{"values", {{"chest", 0}, {"waist", "32"}}}},
        {"customerId is required", "values.chest must be a number of inches above 0",
@@ -178,6 +188,7 @@ TEST(FashionHttp, BadInputListsEveryProblemAndWritesNothing) {
     auto res = shop.post(c.path, c.body);
     EXPECT_EQ(res.status, 400) << c.path << " " << res.raw;
     EXPECT_EQ(problems_of(res), c.problems) << c.path << " " << res.raw;
+    EXPECT_EQ(res.body["message"].size(), c.problems.size()) << "each problem once: " << res.raw;
   }
   EXPECT_TRUE(data_of(shop.get("/fashion/inventory").body).empty());
   EXPECT_TRUE(data_of(shop.get("/fashion/orders").body).empty());
@@ -361,4 +372,38 @@ TEST(FashionHttp, MeasurementsKeepTheOrderTakenNewestFirst) {
   auto clients = shop.get("/fashion/customers?search=0803");
   ASSERT_EQ(data_of(clients.body).size(), 1u);
   EXPECT_EQ(data_of(clients.body)[0]["name"], "Aisha Lawal");
+}
+
+TEST(FashionHttp, DesignsAreTheCatalogEntriesWholeOrByPage) {
+  TestServer server;
+  Shop owner(server, server.createBusiness("Ada Tailors", "FASHION"));
+  std::vector<std::string> ids;
+  for (const auto& [name, price] : std::vector<std::pair<std::string, double>>{
+           {"Agbada, three piece", 85000}, {"Kaftan", 30000}, {"Iro and buba", 45000}}) {
+    auto made = owner.post("/catalog", {{"name", name}, {"price", price}, {"type", "service"}, {"unit", "outfit"}});
+    ASSERT_EQ(made.status, 201) << made.raw;
+    ids.push_back(made.body["data"]["_id"]);
+  }
+  // An edit made on the catalog is what the designs page reads next.
+  ASSERT_EQ(owner.patch("/catalog/" + ids[1], {{"price", 32000}}).status, 200);
+
+  auto designs = owner.get("/fashion/designs");
+  ASSERT_EQ(designs.status, 200) << designs.raw;
+  auto catalog = owner.get("/catalog");
+  EXPECT_EQ(designs.body["data"], catalog.body["data"]);
+  ASSERT_EQ(designs.body["data"].size(), 3u);
+  EXPECT_EQ(designs.body["data"][1]["price"], 32000);
+  EXPECT_EQ(designs.body["meta"]["total"], 3);
+
+  auto second = owner.get("/fashion/designs?page=2&limit=2");
+  ASSERT_EQ(second.status, 200) << second.raw;
+  ASSERT_EQ(second.body["data"].size(), 1u);
+  EXPECT_EQ(second.body["data"][0]["_id"], ids[2]);
+  EXPECT_EQ(second.body["meta"]["total"], 3);
+  EXPECT_EQ(second.body["meta"]["lastPage"], 2);
+  EXPECT_TRUE(owner.get("/fashion/designs?page=5&limit=2").body["data"].empty());
+  EXPECT_EQ(owner.get("/fashion/designs?page=0").status, 400);
+
+  ASSERT_EQ(owner.del("/catalog/" + ids[0]).status, 200);
+  EXPECT_EQ(owner.get("/fashion/designs").body["data"].size(), 2u);
 }

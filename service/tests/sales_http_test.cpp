@@ -174,6 +174,8 @@ TEST(SalesHttp, RefusedSalesSayWhyAndChangeNothing) {
       {"quantity off the quarter steps", sale_request(shop, {line(soap, 1.3, "piece", 1000)}),
        "items[0].quantity must be a positive multiple of 0.25"},
       {"no lines", sale_request(shop, {}), "items must contain at least one line"},
+      {"discount as text", sale_request(shop, {[&] { json l = line(soap, 1, "piece", 1000); l["discount"] = "5"; return l; }()}),
+       "items[0].discount must be a number"},
       {"unknown payment method", sale_request(shop, {line(soap, 1, "piece", 1000)}, {{"paymentMethod", "cheque"}}),
        "paymentMethod must be one of cash, bank, partial, debt"},
       {"branch of nobody", sale_request(shop, {line(soap, 1, "piece", 1000)}, {{"branchId", "0123456789abcdef01234567"}}),

@@ -7,6 +7,7 @@
 #include "http/audit.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "routes/catalog_json.hpp"
 #include "routes/inventory_access.hpp"
 #include "storage/catalog_store.hpp"
 
@@ -20,14 +21,6 @@ namespace {
 const std::vector<std::string_view>& catalog_readers() {
   static const std::vector<std::string_view> keys{"view_catalog", "manage_catalog", "manage_fashion_designs"};
   return keys;
-}
-
-json catalog_json(const storage::CatalogItem& item) {
-  const auto& f = item.fields;
-  return {{"_id", item.id},          {"id", item.id},          {"name", f.name},
-          {"description", f.description}, {"price", f.price}, {"type", f.type},
-          {"unit", f.unit},          {"currency", f.currency}, {"createdAt", item.created_at},
-          {"updatedAt", item.updated_at}};
 }
 
 // Reads the entry's fields over `base`: on create every field starts from its default and the

@@ -24,6 +24,7 @@ void register_fashion_routes(http::Router& r) {
   register_fashion_orders_routes(r);
   register_fashion_clients_routes(r);
   register_fashion_insights_routes(r);
+  register_fashion_designs_routes(r);
 }
 
 }  // namespace kudiro::routes

@@ -12,6 +12,7 @@ void register_fashion_sales_routes(http::Router& r);
 void register_fashion_orders_routes(http::Router& r);
 void register_fashion_clients_routes(http::Router& r);
 void register_fashion_insights_routes(http::Router& r);
+void register_fashion_designs_routes(http::Router& r);
 
 // Tailoring lists asked without `page` answer every match (a board or a client
 // list cut at 20 would hide records); with `page` they answer that page.

@@ -3,7 +3,7 @@
 // The service prices each line as sent but works out amounts, costs and totals
 // itself, and never refuses a sale for stock: a queued sale from an offline
 // till happened already.
-#include <cmath>
+#include <algorithm>
 
 #include "domain/fashion_rules.hpp"
 #include "domain/sale_totals.hpp"
@@ -13,6 +13,7 @@
 #include "http/validation.hpp"
 #include "routes/fashion_routes.hpp"
 #include "routes/sale_branch.hpp"
+#include "routes/sale_request.hpp"
 #include "routes/sales_json.hpp"
 #include "routes/sales_period.hpp"
 #include "storage/fashion_items_store.hpp"
@@ -27,54 +28,14 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kWalkIn = "Walk-in Customer";
-constexpr std::size_t kMaxLines = 1000;
 
-std::optional<double> number_at(const json& object, const char* name) {
-  if (!object.contains(name) || !object[name].is_number()) return std::nullopt;
-  double value = object[name].get<double>();
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::string text_at(const json& object, const char* name) {
-  return object.contains(name) && object[name].is_string() ? object[name].get<std::string>() : "";
-}
-
-// The lines as sold: each takes the item's own unit as its unit of sale; a
-// line whose item is gone keeps the unit it was sent with.
-std::vector<domain::SaleLine> read_lines(Request& req, const json& body, std::vector<std::string>& problems) {
-  std::vector<domain::SaleLine> lines;
-  if (!body.contains("items") || !body["items"].is_array() || body["items"].empty()) {
-    problems.push_back("items must be a list of at least one line");
-    return lines;
-  }
-  const json& items = body["items"];
-  if (items.size() > kMaxLines) problems.push_back("items must have at most 1000 lines");
-  for (std::size_t i = 0; i < items.size() && i < kMaxLines; ++i) {
-    const json& item = items[i];
-    std::string at = "items[" + std::to_string(i) + "]";
-    if (!item.is_object()) {
-      problems.push_back(at + " must be an object");
-      continue;
-    }
-    domain::SaleLine line;
-    line.itemId = text_at(item, "inventoryId");
-    if (line.itemId.empty() || line.itemId.size() > 100)
-      problems.push_back(at + ".inventoryId must be an item id of at most 100 characters");
-    auto quantity = number_at(item, "quantity");
-    auto price = number_at(item, "sellingPrice");
-    auto discount = item.contains("discount") ? number_at(item, "discount") : std::optional<double>(0.0);
-    if (!quantity || *quantity <= 0) problems.push_back(at + ".quantity must be a number above 0");
-    if (!price || *price < 0) problems.push_back(at + ".sellingPrice must be a number of 0 or more");
-    if (!discount || *discount < 0) problems.push_back(at + ".discount must be a number of 0 or more");
-    line.quantity = quantity.value_or(0);
-    line.sellingPrice = price.value_or(0);
-    line.discount = discount.value_or(0);
+// Each line is sold in its item's own unit; a line whose item is gone keeps the
+// unit it was sent with.
+void take_units_from_items(Request& req, std::vector<domain::SaleLine>& lines) {
+  for (auto& line : lines) {
     auto known = storage::find_fashion_item(req.db, req.auth().business_id, line.itemId);
-    line.packageType = known ? known->fields.unit : text_at(item, "unit").substr(0, 40);
-    lines.push_back(std::move(line));
+    line.packageType = known ? known->fields.unit : line.packageType.substr(0, 40);
   }
-  return lines;
 }
 
 // The register's sale with what each line and the whole earned over the
@@ -98,11 +59,14 @@ void register_fashion_sales_routes(Router& r) {
     std::vector<std::string> problems;
     storage::NewSale sale;
     sale.business_id = ctx.business_id;
-    sale.lines = read_lines(req, body, problems);
+    sale.lines = read_sale_lines(body, kFashionTillLineKeys, problems);
     auto method = f.one_of("paymentMethod", Need::required, {"cash", "transfer", "card", "debt"});
     auto branch_id = f.text("branchId", Need::optional, 100);
     for (auto& p : f.problems()) problems.push_back(p);
+    for (auto& p : domain::validate_fashion_sale_lines(sale.lines))
+      if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(p);
     if (!problems.empty()) throw ApiError::invalid(problems);
+    take_units_from_items(req, sale.lines);
 
     sale.customer_name = kWalkIn;
     sale.customer_type = "NORMAL";

@@ -14,6 +14,7 @@
 #include "http/router.hpp"
 #include "http/validation.hpp"
 #include "routes/sale_branch.hpp"
+#include "routes/sale_request.hpp"
 #include "routes/sales_access.hpp"
 #include "routes/sales_json.hpp"
 #include "routes/sales_period.hpp"
@@ -34,38 +35,6 @@ constexpr const char* kWalkIn = "Walk-in Customer";
 std::optional<double> number_at(const json& object, const char* name) {
   if (!object.contains(name) || !object[name].is_number()) return std::nullopt;
   return object[name].get<double>();
-}
-
-std::vector<domain::SaleLine> read_lines(const json& body, std::vector<std::string>& problems) {
-  std::vector<domain::SaleLine> lines;
-  if (!body.contains("items") || !body["items"].is_array()) {
-    problems.push_back("items must be a list of lines");
-    return lines;
-  }
-  const json& items = body["items"];
-  if (items.size() > 1000) problems.push_back("items must have at most 1000 lines");
-  for (std::size_t i = 0; i < items.size() && i < 1000; ++i) {
-    const json& item = items[i];
-    std::string at = "items[" + std::to_string(i) + "]";
-    if (!item.is_object()) {
-      problems.push_back(at + " must be an object");
-      continue;
-    }
-    domain::SaleLine line;
-    if (item.contains("itemId") && item["itemId"].is_string()) line.itemId = item["itemId"].get<std::string>();
-    if (line.itemId.size() > 100) problems.push_back(at + ".itemId must be at most 100 characters");
-    if (item.contains("packageType") && item["packageType"].is_string())
-      line.packageType = item["packageType"].get<std::string>();
-    auto quantity = number_at(item, "quantity");
-    auto price = number_at(item, "sellingPrice");
-    if (!quantity) problems.push_back(at + ".quantity must be a number");
-    if (!price) problems.push_back(at + ".sellingPrice must be a number");
-    line.quantity = quantity.value_or(1);
-    line.sellingPrice = price.value_or(0);
-    line.discount = number_at(item, "discount").value_or(0);  // the till sends 0 when it has none
-    lines.push_back(std::move(line));
-  }
-  return lines;
 }
 
 bool is_walk_in(const std::string& name) { return name.empty() || name == kWalkIn; }
@@ -109,7 +78,7 @@ void register_sales_routes(Router& r) {
     std::vector<std::string> problems;
     storage::NewSale sale;
     sale.business_id = ctx.business_id;
-    sale.lines = read_lines(body, problems);
+    sale.lines = read_sale_lines(body, kTillLineKeys, problems);
     auto method = f.text("paymentMethod", Need::required, 40);
     auto is_split = f.boolean("isSplitPayment", Need::optional).value_or(false);
     auto amount_paid = f.number("amountPaid", Need::optional);
