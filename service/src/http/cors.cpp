@@ -9,6 +9,8 @@ bool CorsPolicy::allows(const std::string& origin) const {
 }
 
 void CorsPolicy::decorate(const httplib::Request& req, httplib::Response& res) const {
+  // Twice-sent headers would make the browser refuse the answer.
+  if (res.has_header("Vary")) return;
   res.set_header("Vary", "Origin");
   auto origin = req.get_header_value("Origin");
   if (!origin.empty() && allows(origin)) res.set_header("Access-Control-Allow-Origin", origin);

@@ -12,7 +12,7 @@ class CorsPolicy {
  public:
   explicit CorsPolicy(std::vector<std::string> allowed) : allowed_(std::move(allowed)) {}
   bool allows(const std::string& origin) const;
-  // Adds the headers an allowed origin needs to read the answer.
+  // Adds the headers an allowed origin needs to read the answer (once, however often called).
   void decorate(const httplib::Request& req, httplib::Response& res) const;
   // Answers an OPTIONS preflight.
   void preflight(const httplib::Request& req, httplib::Response& res) const;

@@ -1,6 +1,7 @@
 #include "http/server.hpp"
 
 #include <iostream>
+#include <optional>
 
 #include "domain/clock.hpp"
 #include "http/api_error.hpp"
@@ -13,6 +14,14 @@ void write_error(httplib::Response& res, int status, const nlohmann::json& messa
   res.status = status;
   nlohmann::json body{{"statusCode", status}, {"message", message}, {"error", status_phrase(status)}};
   res.set_content(body.dump(), "application/json");
+}
+
+// POST, PUT and PATCH are the methods the HTTP library reads a body for.
+std::optional<Method> body_method(const std::string& name) {
+  if (name == "POST") return Method::Post;
+  if (name == "PUT") return Method::Put;
+  if (name == "PATCH") return Method::Patch;
+  return std::nullopt;
 }
 
 std::vector<std::string> origins(const ServiceSettings& s) {
@@ -39,7 +48,20 @@ HttpServer::HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, st
   // Room for an image at the upload limit plus its multipart framing; the upload route checks
   // the image's own size and says so clearly.
   s.set_payload_max_length(settings.max_upload_bytes + 1024 * 1024);
-  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+  // A request that states neither a length nor chunked framing has no body (HTTP/1.1), which is
+  // what a browser may send for a PATCH without one. The HTTP library would refuse it with a
+  // bare 400 instead, so it is dispatched here, before the library tries to read a body.
+  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    auto method = body_method(req.method);
+    if (!method || req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+      return httplib::Server::HandlerResponse::Unhandled;
+    dispatch(*method, req, res);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // Answers the HTTP library makes itself (unreadable framing, too large) reach the page too:
+  // the same JSON shape, and the CORS headers without which the browser hides the message.
+  s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+    cors_.decorate(req, res);
     if (res.body.empty()) {
       nlohmann::json message = res.status == 413 ? "The request is too large." : status_phrase(res.status);
       write_error(res, res.status, message);
