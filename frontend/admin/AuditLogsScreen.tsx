@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { usePagedResource } from '../core/offline/usePagedResource';
 import { Badge } from '../core/widgets/Badge';
-import { PaginationBar } from '../core/widgets/PaginationBar';
+import { DataTable, pagerFor, type TableColumn } from '../core/widgets/DataTable';
 import { formatDateTime } from '../core/widgets/formatDate';
 import type { PageProps } from '../core/workspace/pageTypes';
 import './admin.css';
@@ -20,6 +20,23 @@ export function auditBranchName(entry: Pick<AuditEntry, 'branch'>): string {
 function capitalisedWords(text: string | undefined): string {
   return (text ?? '').replace(/\b\w/g, (c) => c.toUpperCase());
 }
+
+const AUDIT_COLUMNS: TableColumn<AuditEntry>[] = [
+  {
+    title: 'User',
+    cell: (entry) => (
+      <>
+        <strong>{entry.userId?.name || 'System'}</strong>
+        {entry.userId && <div className="audit-email">{entry.userId.email}</div>}
+      </>
+    ),
+  },
+  { title: 'Action', cell: (entry) => entry.action },
+  { title: 'Module', cell: (entry) => <Badge tone="info">{capitalisedWords(entry.module)}</Badge> },
+  { title: 'Branch', cell: auditBranchName },
+  { title: 'IP Address', className: 'audit-ip', cell: (entry) => entry.ipAddress || '—' },
+  { title: 'Timestamp', cell: (entry) => formatDateTime(entry.createdAt) },
+];
 
 export function AuditLogsScreen(_props: PageProps) {
   const [search, setSearch] = useState('');
@@ -46,39 +63,14 @@ export function AuditLogsScreen(_props: PageProps) {
         </div>
       </div>
       <div className="panel">
-        {list.loading ? (
-          <p className="muted">Loading…</p>
-        ) : list.rows.length === 0 ? (
-          <p className="muted">No audit activity found.</p>
-        ) : (
-          <table className="data-table">
-            <thead>
-              <tr>
-                {['User', 'Action', 'Module', 'Branch', 'IP Address', 'Timestamp'].map((title) => (
-                  <th key={title}>{title}</th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {list.rows.map((entry, position) => (
-                <tr key={entry._id ?? position}>
-                  <td>
-                    <strong>{entry.userId?.name || 'System'}</strong>
-                    {entry.userId && <div className="audit-email">{entry.userId.email}</div>}
-                  </td>
-                  <td>{entry.action}</td>
-                  <td>
-                    <Badge tone="info">{capitalisedWords(entry.module)}</Badge>
-                  </td>
-                  <td>{auditBranchName(entry)}</td>
-                  <td className="audit-ip">{entry.ipAddress || '—'}</td>
-                  <td>{formatDateTime(entry.createdAt)}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        )}
-        <PaginationBar meta={list.meta} rowsShown={list.rows.length} onPageChange={list.setPage} onLimitChange={list.setLimit} itemWord="log entries" />
+        <DataTable
+          columns={AUDIT_COLUMNS}
+          rows={list.rows}
+          rowKey={(entry, position) => entry._id ?? position}
+          loading={list.loading}
+          emptyText="No audit activity found."
+          pager={pagerFor(list, 'log entries')}
+        />
       </div>
     </div>
   );

@@ -2,8 +2,9 @@ import { useEffect, useState } from 'react';
 import { payloadOf } from '../core/api/envelope';
 import { BranchesApi } from '../core/branches/BranchesApi';
 import { ToastCenter } from '../core/toast/ToastCenter';
+import { DataTable } from '../core/widgets/DataTable';
 import { formatNaira } from '../core/widgets/formatNaira';
-import { BranchSalesTable, type BranchSale } from './branchSales';
+import { branchSaleColumns, branchSaleKey, type BranchSale } from './branchSales';
 
 interface BranchMetrics {
   summary?: { totalRevenue?: number; totalProfit?: number; totalSales?: number; staffCount?: number };
@@ -11,6 +12,8 @@ interface BranchMetrics {
   topItems?: Array<{ _id?: string; totalQty?: number; totalRevenue?: number }>;
   recentSales?: BranchSale[];
 }
+
+const RECENT_SALE_COLUMNS = branchSaleColumns('dash');
 
 type Loaded = { state: 'loading' } | { state: 'done'; metrics: BranchMetrics | null };
 
@@ -95,7 +98,7 @@ export function BranchAnalyticsTab({ branchId }: { branchId: string }) {
       </div>
       <div className="panel">
         <h3 className="panel-title">Recent Sales</h3>
-        {recent.length === 0 ? <p className="muted">No recent sales.</p> : <BranchSalesTable sales={recent} missingInvoice="dash" />}
+        <DataTable columns={RECENT_SALE_COLUMNS} rows={recent} rowKey={branchSaleKey} emptyText="No recent sales." />
       </div>
     </div>
   );

@@ -1,14 +1,22 @@
 import { usePagedResource } from '../core/offline/usePagedResource';
-import { PaginationBar } from '../core/widgets/PaginationBar';
+import { DataTable, pagerFor, type TableColumn } from '../core/widgets/DataTable';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { SalesApi } from '../selling/SalesApi';
 import { InventoryApi } from '../stock/InventoryApi';
 import type { StockItem } from '../stock/StockItem';
-import { BranchSalesTable, type BranchSale } from './branchSales';
+import { branchSaleColumns, branchSaleKey, type BranchSale } from './branchSales';
 
 interface BranchFilter {
   branchId: string;
 }
+
+const ITEM_COLUMNS: TableColumn<StockItem>[] = [
+  { title: 'Item', cell: (item) => <strong>{item.name}</strong> },
+  { title: 'Total Stock', className: 'number', cell: (item) => item.totalQuantity ?? 0 },
+  { title: 'Sell Price / Piece', className: 'number', cell: (item) => formatNaira(item.sellingPricePerPiece) },
+];
+
+const SALE_COLUMNS = branchSaleColumns('id');
 
 export function BranchItemsTab({ branchId }: { branchId: string }) {
   const list = usePagedResource<StockItem, BranchFilter>({
@@ -18,35 +26,14 @@ export function BranchItemsTab({ branchId }: { branchId: string }) {
     failureMessage: 'Failed to load branch items.',
   });
   return (
-    <>
-      {list.loading ? (
-        <p className="muted">Loading…</p>
-      ) : list.rows.length === 0 ? (
-        <p className="muted">No items in this branch.</p>
-      ) : (
-        <table className="data-table">
-          <thead>
-            <tr>
-              <th>Item</th>
-              <th className="number">Total Stock</th>
-              <th className="number">Sell Price / Piece</th>
-            </tr>
-          </thead>
-          <tbody>
-            {list.rows.map((item, position) => (
-              <tr key={item._id ?? position}>
-                <td>
-                  <strong>{item.name}</strong>
-                </td>
-                <td className="number">{item.totalQuantity ?? 0}</td>
-                <td className="number">{formatNaira(item.sellingPricePerPiece)}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      )}
-      <PaginationBar meta={list.meta} rowsShown={list.rows.length} onPageChange={list.setPage} onLimitChange={list.setLimit} itemWord="items" />
-    </>
+    <DataTable
+      columns={ITEM_COLUMNS}
+      rows={list.rows}
+      rowKey={(item, position) => item._id ?? position}
+      loading={list.loading}
+      emptyText="No items in this branch."
+      pager={pagerFor(list, 'items')}
+    />
   );
 }
 
@@ -58,15 +45,13 @@ export function BranchSalesTab({ branchId }: { branchId: string }) {
     failureMessage: 'Failed to load branch sales.',
   });
   return (
-    <>
-      {list.loading ? (
-        <p className="muted">Loading…</p>
-      ) : list.rows.length === 0 ? (
-        <p className="muted">No sales recorded for this branch.</p>
-      ) : (
-        <BranchSalesTable sales={list.rows} missingInvoice="id" />
-      )}
-      <PaginationBar meta={list.meta} rowsShown={list.rows.length} onPageChange={list.setPage} onLimitChange={list.setLimit} itemWord="sales" />
-    </>
+    <DataTable
+      columns={SALE_COLUMNS}
+      rows={list.rows}
+      rowKey={branchSaleKey}
+      loading={list.loading}
+      emptyText="No sales recorded for this branch."
+      pager={pagerFor(list, 'sales')}
+    />
   );
 }

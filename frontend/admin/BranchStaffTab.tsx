@@ -1,8 +1,9 @@
 import { useCallback } from 'react';
 import { listOf } from '../core/api/envelope';
-import { Badge } from '../core/widgets/Badge';
+import { DataTable, type TableColumn } from '../core/widgets/DataTable';
 import { StaffApi } from './StaffApi';
-import { isActive, memberBranchId, roleTitle, type StaffMember } from './staffRecords';
+import { memberBranchId, roleTitle, type StaffMember } from './staffRecords';
+import { StaffStatusBadge } from './StaffStatusBadge';
 import { useLoadedList } from './useLoadedList';
 
 /** Members of this branch and those who work in every branch. */
@@ -13,38 +14,26 @@ export function staffOfBranch(members: readonly StaffMember[], branchId: string)
   });
 }
 
+const STAFF_COLUMNS: TableColumn<StaffMember>[] = [
+  { title: 'Name', cell: (member) => <strong>{member.name}</strong> },
+  { title: 'Email', cell: (member) => member.email },
+  { title: 'Role', cell: (member) => roleTitle(member.role) },
+  { title: 'Status', cell: (member) => <StaffStatusBadge member={member} /> },
+];
+
 export function BranchStaffTab({ branchId }: { branchId: string }) {
   const load = useCallback(
     () => StaffApi.getStaff({ branchId }).then((body) => staffOfBranch(listOf<StaffMember>(body), branchId)),
     [branchId],
   );
   const staff = useLoadedList(load, 'Failed to load branch staff.');
-  if (staff.loading) return <p className="muted">Loading…</p>;
-  if (staff.rows.length === 0) return <p className="muted">No staff assigned to this branch.</p>;
   return (
-    <table className="data-table">
-      <thead>
-        <tr>
-          <th>Name</th>
-          <th>Email</th>
-          <th>Role</th>
-          <th>Status</th>
-        </tr>
-      </thead>
-      <tbody>
-        {staff.rows.map((member) => (
-          <tr key={member._id}>
-            <td>
-              <strong>{member.name}</strong>
-            </td>
-            <td>{member.email}</td>
-            <td>{roleTitle(member.role)}</td>
-            <td>
-              <Badge tone={isActive(member) ? 'success' : 'warning'}>{member.status || 'active'}</Badge>
-            </td>
-          </tr>
-        ))}
-      </tbody>
-    </table>
+    <DataTable
+      columns={STAFF_COLUMNS}
+      rows={staff.rows}
+      rowKey={(member) => member._id}
+      loading={staff.loading}
+      emptyText="No staff assigned to this branch."
+    />
   );
 }

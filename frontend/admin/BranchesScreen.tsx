@@ -3,6 +3,7 @@ import { failureText } from '../core/api/failureText';
 import { BranchesApi } from '../core/branches/BranchesApi';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { Badge } from '../core/widgets/Badge';
+import { DataTable, type TableColumn } from '../core/widgets/DataTable';
 import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
 import type { PageProps } from '../core/workspace/pageTypes';
@@ -18,6 +19,38 @@ export function BranchesScreen(_props: PageProps) {
   const [dialog, setDialog] = useState<BranchDialogState>({ open: false });
   const [deleting, setDeleting] = useState<Branch | null>(null);
   const open = (branch: Branch) => openTab(...branchTab(branch));
+
+  const columns: TableColumn<Branch>[] = [
+    {
+      title: 'Name',
+      cell: (branch) => (
+        <button type="button" className="link-button" onClick={() => open(branch)}>
+          <strong>{branch.branchName}</strong>
+        </button>
+      ),
+    },
+    { title: 'Location', cell: (branch) => branch.location || '—' },
+    { title: 'Phone', cell: (branch) => branch.phone || '—' },
+    { title: 'Email', cell: (branch) => branch.email || '—' },
+    { title: 'Status', cell: (branch) => <Badge tone={branchStatusTone(branch)}>{branchStatus(branch)}</Badge> },
+    {
+      title: 'Actions',
+      className: 'admin-actions',
+      cell: (branch) => (
+        <>
+          <button type="button" className="btn btn-sm" onClick={() => open(branch)}>
+            View Details
+          </button>
+          <button type="button" className="btn btn-sm" onClick={() => setDialog({ open: true, editing: branch })}>
+            Edit
+          </button>
+          <button type="button" className="btn btn-sm btn-destructive" onClick={() => setDeleting(branch)}>
+            Delete
+          </button>
+        </>
+      ),
+    },
+  ];
 
   const confirmDelete = async () => {
     if (!deleting) return;
@@ -42,50 +75,13 @@ export function BranchesScreen(_props: PageProps) {
         </div>
       </div>
       <div className="panel">
-        {branches.loading ? (
-          <p className="muted">Loading…</p>
-        ) : branches.rows.length === 0 ? (
-          <p className="muted">No branches yet. Add one!</p>
-        ) : (
-          <table className="data-table">
-            <thead>
-              <tr>
-                {['Name', 'Location', 'Phone', 'Email', 'Status'].map((title) => (
-                  <th key={title}>{title}</th>
-                ))}
-                <th className="admin-actions">Actions</th>
-              </tr>
-            </thead>
-            <tbody>
-              {branches.rows.map((branch) => (
-                <tr key={branch._id ?? branch.id}>
-                  <td>
-                    <button type="button" className="link-button" onClick={() => open(branch)}>
-                      <strong>{branch.branchName}</strong>
-                    </button>
-                  </td>
-                  <td>{branch.location || '—'}</td>
-                  <td>{branch.phone || '—'}</td>
-                  <td>{branch.email || '—'}</td>
-                  <td>
-                    <Badge tone={branchStatusTone(branch)}>{branchStatus(branch)}</Badge>
-                  </td>
-                  <td className="admin-actions">
-                    <button type="button" className="btn btn-sm" onClick={() => open(branch)}>
-                      View Details
-                    </button>
-                    <button type="button" className="btn btn-sm" onClick={() => setDialog({ open: true, editing: branch })}>
-                      Edit
-                    </button>
-                    <button type="button" className="btn btn-sm btn-destructive" onClick={() => setDeleting(branch)}>
-                      Delete
-                    </button>
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        )}
+        <DataTable
+          columns={columns}
+          rows={branches.rows}
+          rowKey={(branch, position) => branch._id ?? branch.id ?? position}
+          loading={branches.loading}
+          emptyText="No branches yet. Add one!"
+        />
       </div>
       {/* Drawn anew for each opening, so the form always starts from the record chosen. */}
       <BranchFormDialog

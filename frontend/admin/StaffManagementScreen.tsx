@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { failureText } from '../core/api/failureText';
 import { ToastCenter } from '../core/toast/ToastCenter';
-import { Badge } from '../core/widgets/Badge';
+import { DataTable, type TableColumn } from '../core/widgets/DataTable';
 import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
 import type { PageProps } from '../core/workspace/pageTypes';
 import './admin.css';
@@ -9,6 +9,7 @@ import { loadBranches, loadStaff } from './adminLists';
 import { ResetPasswordDialog } from './ResetPasswordDialog';
 import { StaffApi } from './StaffApi';
 import { StaffFormDialog, type StaffDialogState } from './StaffFormDialog';
+import { StaffStatusBadge } from './StaffStatusBadge';
 import { branchColumn, isActive, roleLabel, type StaffMember } from './staffRecords';
 import { useLoadedList } from './useLoadedList';
 
@@ -48,6 +49,35 @@ export function StaffManagementScreen(_props: PageProps) {
     }
   };
 
+  const columns: TableColumn<StaffMember>[] = [
+    { title: 'Name', cell: (member) => <strong>{member.name}</strong> },
+    { title: 'Email', cell: (member) => member.email },
+    { title: 'Phone', cell: (member) => member.phone || '—' },
+    { title: 'Role', cell: (member) => roleLabel(member.role) },
+    { title: 'Branch', cell: (member) => branchColumn(member, branches) },
+    { title: 'Status', cell: (member) => <StaffStatusBadge member={member} /> },
+    {
+      title: 'Actions',
+      className: 'admin-actions',
+      cell: (member) => (
+        <>
+          <button type="button" className="btn btn-sm" onClick={() => setDialog({ open: true, editing: member })}>
+            Edit
+          </button>
+          <button type="button" className="btn btn-sm" onClick={() => setResetting(member)}>
+            Reset Password
+          </button>
+          <button type="button" className="btn btn-sm" onClick={() => void toggleAccess(member)}>
+            {isActive(member) ? 'Disable' : 'Enable'}
+          </button>
+          <button type="button" className="btn btn-sm btn-destructive" onClick={() => setRemoving(member)}>
+            Delete
+          </button>
+        </>
+      ),
+    },
+  ];
+
   return (
     <div className="page">
       <div className="page-header">
@@ -59,52 +89,13 @@ export function StaffManagementScreen(_props: PageProps) {
         </div>
       </div>
       <div className="panel">
-        {staff.loading ? (
-          <p className="muted">Loading…</p>
-        ) : staff.rows.length === 0 ? (
-          <p className="muted">No staff members yet. Add one!</p>
-        ) : (
-          <table className="data-table">
-            <thead>
-              <tr>
-                {['Name', 'Email', 'Phone', 'Role', 'Branch', 'Status'].map((title) => (
-                  <th key={title}>{title}</th>
-                ))}
-                <th className="admin-actions">Actions</th>
-              </tr>
-            </thead>
-            <tbody>
-              {staff.rows.map((member) => (
-                <tr key={member._id}>
-                  <td>
-                    <strong>{member.name}</strong>
-                  </td>
-                  <td>{member.email}</td>
-                  <td>{member.phone || '—'}</td>
-                  <td>{roleLabel(member.role)}</td>
-                  <td>{branchColumn(member, branches)}</td>
-                  <td>
-                    <Badge tone={isActive(member) ? 'success' : 'warning'}>{member.status || 'active'}</Badge>
-                  </td>
-                  <td className="admin-actions">
-                    <button type="button" className="btn btn-sm" onClick={() => setDialog({ open: true, editing: member })}>
-                      Edit
-                    </button>
-                    <button type="button" className="btn btn-sm" onClick={() => setResetting(member)}>
-                      Reset Password
-                    </button>
-                    <button type="button" className="btn btn-sm" onClick={() => void toggleAccess(member)}>
-                      {isActive(member) ? 'Disable' : 'Enable'}
-                    </button>
-                    <button type="button" className="btn btn-sm btn-destructive" onClick={() => setRemoving(member)}>
-                      Delete
-                    </button>
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        )}
+        <DataTable
+          columns={columns}
+          rows={staff.rows}
+          rowKey={(member) => member._id}
+          loading={staff.loading}
+          emptyText="No staff members yet. Add one!"
+        />
       </div>
       {/* Drawn anew for each opening, so the form always starts from the record chosen. */}
       <StaffFormDialog

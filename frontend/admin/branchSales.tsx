@@ -1,3 +1,4 @@
+import type { TableColumn } from '../core/widgets/DataTable';
 import { formatDateTime } from '../core/widgets/formatDate';
 import { formatNaira } from '../core/widgets/formatNaira';
 
@@ -21,31 +22,15 @@ function capitalised(text: string | undefined): string {
   return text ? text.charAt(0).toUpperCase() + text.slice(1) : '';
 }
 
-export function BranchSalesTable({ sales, missingInvoice }: { sales: readonly BranchSale[]; missingInvoice: 'id' | 'dash' }) {
-  return (
-    <table className="data-table">
-      <thead>
-        <tr>
-          <th>Date</th>
-          <th>Receipt No.</th>
-          <th>Customer</th>
-          <th>Payment</th>
-          <th className="number">Total</th>
-        </tr>
-      </thead>
-      <tbody>
-        {sales.map((sale, position) => (
-          <tr key={sale._id ?? position}>
-            <td>{formatDateTime(sale.createdAt)}</td>
-            <td>{receiptNumber(sale, missingInvoice)}</td>
-            <td>{sale.customerName || 'Walk-in'}</td>
-            <td>{capitalised(sale.paymentMethod)}</td>
-            <td className="number">
-              <strong>{formatNaira(sale.totalAmount)}</strong>
-            </td>
-          </tr>
-        ))}
-      </tbody>
-    </table>
-  );
+/** A branch's sales as a table: in the sales tab and under the analytics' "Recent Sales". */
+export function branchSaleColumns(missingInvoice: 'id' | 'dash'): TableColumn<BranchSale>[] {
+  return [
+    { title: 'Date', cell: (sale) => formatDateTime(sale.createdAt) },
+    { title: 'Receipt No.', cell: (sale) => receiptNumber(sale, missingInvoice) },
+    { title: 'Customer', cell: (sale) => sale.customerName || 'Walk-in' },
+    { title: 'Payment', cell: (sale) => capitalised(sale.paymentMethod) },
+    { title: 'Total', className: 'number', cell: (sale) => <strong>{formatNaira(sale.totalAmount)}</strong> },
+  ];
 }
+
+export const branchSaleKey = (sale: BranchSale, position: number) => sale._id ?? position;

@@ -57,7 +57,7 @@ describe('customer history', () => {
     signIn();
     mockHistory(() => ({
       data: [sale('64aa0000xyz12abc'), sale('s2', { invoiceNo: 'INV-00007', items: [{ name: 'Oil' }], paymentMethod: 'cash' })],
-      meta: { total: 12, page: 1, lastPage: 2, limit: 10 },
+      meta: { total: 12, page: 1, lastPage: 6, limit: 2 },
     }));
     open();
     expect(await screen.findByRole('heading', { name: 'Ada Obi' })).toBeInTheDocument();
@@ -70,7 +70,7 @@ describe('customer history', () => {
     expect(within(first).getByText('Rice +2 more')).toHaveAttribute('title', 'Rice, Oil, Salt');
     expect(within(first).getByText('Bank')).toBeInTheDocument();
     expect(within(second).getByText('INV-00007')).toBeInTheDocument();
-    expect(screen.getByText('Showing 1–10 of 12 sales')).toBeInTheDocument();
+    expect(screen.getByText('Showing 1–2 of 12 sales')).toBeInTheDocument();
 
     await userEvent.click(within(second).getByRole('button', { name: 'View Order' }));
     const tab = useWorkspaceStore.getState().openTabs.find((t) => t.id === 'sale_detail:s2');

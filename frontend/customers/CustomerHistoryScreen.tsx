@@ -5,7 +5,7 @@ import { ToastCenter } from '../core/toast/ToastCenter';
 import { Badge } from '../core/widgets/Badge';
 import { formatDate, formatDateTime } from '../core/widgets/formatDate';
 import { formatNaira } from '../core/widgets/formatNaira';
-import { PaginationBar } from '../core/widgets/PaginationBar';
+import { DataTable, type TableColumn } from '../core/widgets/DataTable';
 import { PeriodFilter } from '../core/widgets/PeriodFilter';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
@@ -84,6 +84,25 @@ export function CustomerHistoryScreen({ params }: PageProps) {
 
   const { summary, topProducts, sales, meta } = state;
   const title = customer?.name || customerName || 'Customer';
+  const columns: TableColumn<Sale>[] = [
+    { title: 'Date', cell: (sale) => formatDateTime(sale.createdAt) },
+    { title: 'Receipt No.', cell: (sale) => receiptNumber(sale) },
+    { title: 'Items', cell: (sale) => itemSummary(sale.items), cellTitle: (sale) => itemNames(sale.items) },
+    { title: 'Payment Method', cell: (sale) => capitalised(sale.paymentMethod) },
+    { title: 'Total Amount', className: 'number', cell: (sale) => formatNaira(sale.totalAmount ?? 0) },
+    {
+      title: 'Actions',
+      cell: (sale) => (
+        <button
+          type="button"
+          className="btn btn-sm"
+          onClick={() => openTab(`sale_detail:${sale._id}`, { title: sale.invoiceNo || 'Order', params: { saleId: sale._id } })}
+        >
+          View Order
+        </button>
+      ),
+    },
+  ];
 
   return (
     <div className="page customer-history">
@@ -104,9 +123,7 @@ export function CustomerHistoryScreen({ params }: PageProps) {
         </div>
       )}
       <PeriodFilter onChange={onPeriod} />
-      {state.loading ? (
-        <p className="muted">Loading…</p>
-      ) : (
+      {!state.loading && (
         <>
           <div className="customer-history-cards">
             <div className="summary-card edge-brand">
@@ -141,52 +158,20 @@ export function CustomerHistoryScreen({ params }: PageProps) {
               ))}
             </div>
           )}
-
-          {sales.length === 0 ? (
-            <p className="muted">No sales found for this period.</p>
-          ) : (
-            <table className="data-table">
-              <thead>
-                <tr>
-                  <th>Date</th>
-                  <th>Receipt No.</th>
-                  <th>Items</th>
-                  <th>Payment Method</th>
-                  <th style={{ textAlign: 'right' }}>Total Amount</th>
-                  <th>Actions</th>
-                </tr>
-              </thead>
-              <tbody>
-                {sales.map((sale) => (
-                  <tr key={sale._id}>
-                    <td>{formatDateTime(sale.createdAt)}</td>
-                    <td>{receiptNumber(sale)}</td>
-                    <td title={itemNames(sale.items)}>{itemSummary(sale.items)}</td>
-                    <td>{capitalised(sale.paymentMethod)}</td>
-                    <td style={{ textAlign: 'right' }}>{formatNaira(sale.totalAmount ?? 0)}</td>
-                    <td>
-                      <button
-                        type="button"
-                        className="btn btn-sm"
-                        onClick={() =>
-                          openTab(`sale_detail:${sale._id}`, { title: sale.invoiceNo || 'Order', params: { saleId: sale._id } })
-                        }
-                      >
-                        View Order
-                      </button>
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          )}
         </>
       )}
-      <PaginationBar
-        meta={meta}
-        onPageChange={(next) => dispatch({ type: 'page', page: next })}
-        onLimitChange={(next) => dispatch({ type: 'limit', limit: next })}
-        itemWord="sales"
+      <DataTable
+        columns={columns}
+        rows={sales}
+        rowKey={(sale) => sale._id}
+        loading={state.loading}
+        emptyText="No sales found for this period."
+        pager={{
+          meta,
+          onPageChange: (next) => dispatch({ type: 'page', page: next }),
+          onLimitChange: (next) => dispatch({ type: 'limit', limit: next }),
+          itemWord: 'sales',
+        }}
       />
     </div>
   );

@@ -11,3 +11,4 @@ export { formatNaira } from './formatNaira';
 export { formatNumber } from './formatNumber';
 export { formatDate, formatDateTime, isoDay } from './formatDate';
 export { PageSteps } from './PageSteps';
+export { DataTable, pagerFor, type DataTableProps, type TableColumn } from './DataTable';
