@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { payloadOf } from '../core/api/envelope';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { ModalDialog } from '../core/widgets/ModalDialog';
-import { serviceMessageOr } from '../selling/serviceMessage';
+import { serviceMessageOr } from '../core/api/apiErrorMessage';
 import { BankAccountFields } from './BankAccountFields';
 import { loadBanks } from './bankList';
 import { WalletApi, type BankDetails } from './WalletApi';

@@ -1,5 +1,5 @@
 import { isoDay } from '../core/widgets/formatDate';
-import type { BranchRef } from '../stock/StockItem';
+import type { BranchRef } from '../core/branches/branchRef';
 
 export const ExpenseCategories = ['utility', 'operations', 'maintenance', 'welfare', 'salaries', 'marketing', 'equipment', 'other'] as const;
 export type ExpenseCategory = (typeof ExpenseCategories)[number];

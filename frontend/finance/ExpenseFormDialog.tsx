@@ -1,7 +1,7 @@
 import { useEffect, useState, type FormEvent } from 'react';
 import { ModalDialog } from '../core/widgets/ModalDialog';
 import { resolveBranchId } from '../stock/resolveBranchId';
-import { branchIdOf, branchLabel, type BranchRef } from '../stock/StockItem';
+import { branchIdOf, branchLabel, type BranchRef } from '../core/branches/branchRef';
 import { ExpenseCategories, expenseBody, expenseToForm, newExpenseForm, type Expense, type ExpenseForm } from './Expense';
 import { createExpense, updateExpense } from './expenseWrites';
 import { useQueuedSave } from './useQueuedSave';

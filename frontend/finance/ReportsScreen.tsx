@@ -6,7 +6,7 @@ import { LineChart } from '../core/charts/LineChart';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { formatNaira } from '../core/widgets/formatNaira';
 import type { PageProps } from '../core/workspace/pageTypes';
-import { BranchesApi } from '../stock/BranchesApi';
+import { BranchesApi } from '../core/branches/BranchesApi';
 import { BarChart } from './BarChart';
 import { exportReport } from './reportExport';
 import { amountOf, namedValues, periodOf, periodRows, ReportPeriods, summaryFigures, type AggregatedReport } from './reportPeriods';

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { ModalDialog } from '../core/widgets/ModalDialog';
-import { serviceMessageOr } from '../selling/serviceMessage';
+import { serviceMessageOr } from '../core/api/apiErrorMessage';
 import { WalletApi } from './WalletApi';
 import { MINIMUM_WITHDRAWAL, withdrawalRefusal } from './withdrawalCheck';
 

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { ModalDialog } from '../core/widgets/ModalDialog';
 import { BankAccountFields } from '../finance/BankAccountFields';
-import { serviceMessageOr } from '../selling/serviceMessage';
+import { serviceMessageOr } from '../core/api/apiErrorMessage';
 import { PaymentMethodsApi } from './PaymentMethodsApi';
 import { PaymentMethodTypes, type PaymentMethodType } from './paymentMethodTypes';
 

@@ -3,7 +3,7 @@ import { listOf } from '../core/api/envelope';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { Badge } from '../core/widgets/Badge';
 import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
-import { serviceMessageOr } from '../selling/serviceMessage';
+import { serviceMessageOr } from '../core/api/apiErrorMessage';
 import { AddPaymentMethodDialog } from './AddPaymentMethodDialog';
 import { PaymentMethodsApi, type PaymentMethod } from './PaymentMethodsApi';
 import { paymentMethodDetail } from './paymentMethodTypes';

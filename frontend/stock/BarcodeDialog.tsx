@@ -1,7 +1,7 @@
 import { useState, type CSSProperties } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { ModalDialog } from '../core/widgets/ModalDialog';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import { InventoryApi } from './InventoryApi';
 import type { StockItem } from './StockItem';
 

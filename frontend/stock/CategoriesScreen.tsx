@@ -8,7 +8,7 @@ import { PaginationBar } from '../core/widgets/PaginationBar';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { CategoriesApi } from './CategoriesApi';
 import { CategoryFormDialog, type CategoryDialogState } from './CategoryFormDialog';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import type { BusinessCategory } from './StockItem';
 
 /** The business's own item categories; the service searches them, so rows and pager agree. */

@@ -2,7 +2,7 @@ import { useId, useState, type FormEvent } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { ModalDialog } from '../core/widgets/ModalDialog';
 import { CategoriesApi, type CategoryFields } from './CategoriesApi';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import type { BusinessCategory } from './StockItem';
 
 export type CategoryDialogState = { open: false } | { open: true; editing: BusinessCategory | null };

@@ -8,7 +8,8 @@ import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { InventoryApi } from './InventoryApi';
 import { StockStatusBadge } from './StockStatusBadge';
-import { stockStatus, type BranchRef, type StockAdjustment, type StockItem } from './StockItem';
+import type { BranchRef } from '../core/branches/branchRef';
+import { stockStatus, type StockAdjustment, type StockItem } from './StockItem';
 
 type PricedUnit = {
   label: string;

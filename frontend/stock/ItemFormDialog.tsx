@@ -2,18 +2,16 @@ import { useId, useState, type FormEvent, type ReactNode } from 'react';
 import { ModalDialog } from '../core/widgets/ModalDialog';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { failureText } from '../core/api/failureText';
+import { branchIdOf, branchLabel, type BranchRef } from '../core/branches/branchRef';
 import { createItem, savedItemOf, updateItem } from './stockWrites';
 import {
   PackagingRows,
-  branchIdOf,
-  branchLabel,
   emptyItemForm,
   proposePiecePrices,
   toItemForm,
   toItemPayload,
   totalPieces,
   type BarcodeMode,
-  type BranchRef,
   type BusinessCategory,
   type FormNumber,
   type PackagingRow,

@@ -1,4 +1,5 @@
-import { branchIdOf, branchLabel, type BranchRef, type BusinessCategory } from './StockItem';
+import { branchIdOf, branchLabel, type BranchRef } from '../core/branches/branchRef';
+import type { BusinessCategory } from './StockItem';
 
 interface SelectProps<T> {
   options: readonly T[];

@@ -2,9 +2,6 @@
 // rules every stock screen (and the till) shares about it.
 import { branchLabel, type BranchRef } from '../core/branches/branchRef';
 
-// Branch records are core's: stock and selling screens read them through here as well.
-export { branchIdOf, branchLabel, type BranchRef } from '../core/branches/branchRef';
-
 export type BarcodeSource = 'MANUFACTURER' | 'KUDIRO_GENERATED';
 export type AdjustmentType = 'increase' | 'decrease' | 'reset';
 export type BarcodeMode = 'none' | 'manufacturer' | 'generate';
@@ -476,4 +473,3 @@ export const AdjustmentReasons = [
   'Returned goods',
   'Theft/Loss',
 ] as const;
-export { resolveBranchId } from './resolveBranchId';

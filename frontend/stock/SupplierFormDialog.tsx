@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { ModalDialog } from '../core/widgets/ModalDialog';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import { SuppliersApi, type Supplier, type SupplierForm } from './SuppliersApi';
 
 const EMPTY_FORM: SupplierForm = { name: '', category: '', address: '', contactPerson: '', phone: '', email: '' };

@@ -7,7 +7,7 @@ import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { PageSteps } from '../core/widgets/PageSteps';
 import type { PageProps } from '../core/workspace/pageTypes';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 import { SupplierFormDialog, type SupplierDialogState } from './SupplierFormDialog';
 import { SuppliersApi, type Supplier } from './SuppliersApi';
 import { useSupplierBalances } from './useSupplierBalances';

@@ -1,7 +1,7 @@
 import { listOf } from '../core/api/envelope';
 import { useSessionStore } from '../core/session/SessionStore';
 import { BranchesApi } from '../core/branches/BranchesApi';
-import type { BranchRef } from './StockItem';
+import type { BranchRef } from '../core/branches/branchRef';
 
 /**
  * The branch the till and the expense form book against: the user's own, else

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { ToastCenter } from '../core/toast/ToastCenter';
-import { failureText } from './failureText';
+import { failureText } from '../core/api/failureText';
 
 /**
  * Loads at once whenever `query` changes and shows only the answer to the latest request, so a

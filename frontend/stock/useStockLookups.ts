@@ -1,8 +1,9 @@
 import { useEffect, useState } from 'react';
 import { listOf } from '../core/api/envelope';
-import { BranchesApi } from './BranchesApi';
+import { BranchesApi } from '../core/branches/BranchesApi';
 import { CategoriesApi } from './CategoriesApi';
-import type { BranchRef, BusinessCategory } from './StockItem';
+import type { BranchRef } from '../core/branches/branchRef';
+import type { BusinessCategory } from './StockItem';
 
 /**
  * The branches and categories a stock screen offers as filters and names its rows by; loaded once
