@@ -29,7 +29,7 @@ bench_init() {  # name (names the temporary folder)
 bench_seeder() {  # source file under bench/ → path of the built seeder
   local out="$WORK/$(basename "$1" .cpp)"
   g++ -std=c++20 -O2 -I"$ROOT/service/src" "$ROOT/bench/$1" "$LIB" \
-    $(pkg-config --libs sqlite3 libsodium cairo) -lzint -lpthread -o "$out"
+    $(pkg-config --cflags --libs sqlite3 libsodium cairo) -lzint -lpthread -o "$out"
   echo "$out"
 }
 

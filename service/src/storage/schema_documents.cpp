@@ -21,6 +21,11 @@ CREATE TABLE catalog_items (
 );
 CREATE INDEX catalog_items_by_business ON catalog_items (business_id, created_at);
 )SQL"},
+      // A register is read page by page in creation order; without this every page sorted the
+      // whole register (bodies included) again, so a pull of n documents cost n²/page.
+      {501, "documents in creation order", R"SQL(
+CREATE INDEX documents_in_order ON documents (business_id, collection, created_at);
+)SQL"},
   };
 }
 
