@@ -1,0 +1,206 @@
+// Main-thread time of the invoices register in Chromium, against the built front end with the
+// service answered in-process, for a register of 10,000 invoices beside one of 100 (the
+// baseline, same run, same browser):
+//   open      — the "New Invoice" quick action until the register's first page is drawn
+//               (the tab was closed before; the screen's code is already loaded)
+//   keystroke — one character more or less in the search box until the matches are drawn
+//   save      — "Save Invoice" until the new row is drawn; the collections store writes itself
+//               to local storage inside the same task, so the write is counted
+// and the size of what the register keeps in local storage.
+// Each figure is Chromium's own count of main-thread task time (CDP Performance.getMetrics,
+// TaskDuration) from the action until the page is laid out and drawn; beside it the thread's
+// CPU time (ThreadTime), since on a loaded machine task time also counts waits for a core.
+// Targets at 10,000: open ≤ 100 ms and ≤ 3× the 100 figure; keystroke ≤ 16 ms; save ≤ 50 ms.
+// Run after building the front end:  node bench/frontend-documents/register.mjs [runs=10] [distDir]
+import { createServer } from 'node:http';
+import { readFileSync, existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repo = fileURLToPath(new URL('../../', import.meta.url));
+const dist = process.argv[3] ?? join(repo, 'dist');
+const runs = Number(process.argv[2] ?? 10);
+const require = createRequire(join(repo, 'e2e', 'package.json'));
+const { chromium } = require('playwright-core');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml' };
+const server = createServer((req, res) => {
+  const path = new URL(req.url, 'http://x').pathname;
+  const file = normalize(join(dist, path === '/' ? 'index.html' : path));
+  if (!file.startsWith(dist) || !existsSync(file)) return res.writeHead(404).end();
+  res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(readFileSync(file));
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const apiUrl = 'http://127.0.0.1:9/api/v1/';
+
+const user = {
+  _id: 'u1', email: 'owner@bench.test', ownerName: 'Bench Owner', businessName: 'Bench Shop', role: 'BUSINESS_OWNER',
+  businessId: 'b1', branchId: 'br1', onboardingBusinessType: 'POS', customPermissions: {},
+  business: { _id: 'b1', name: 'Bench Shop', branches: [{ id: 'br1', name: 'Main' }] },
+};
+const day = (n) => `2026-${String(1 + (n % 12)).padStart(2, '0')}-${String(1 + (n % 28)).padStart(2, '0')}`;
+const invoice = (n) => ({
+  _id: `INV-${n}`, id: `INV-${n}`, client: `Client ${n % 700} Trading Ltd`, amount: 1500 + (n % 400) * 125,
+  date: day(n), due: day(n + 14), status: ['Paid', 'Pending', 'Overdue'][n % 3],
+  createdAt: '2026-12-01T09:00:00.000Z', updatedAt: '2026-12-01T09:00:00.000Z',
+});
+
+function answer(method, url, size, body) {
+  const path = url.pathname;
+  if (path.endsWith('/auth/login')) return { data: { accessToken: 'a', refreshToken: 'r', user } };
+  if (path.endsWith('/invoices') && method === 'GET') {
+    const page = Number(url.searchParams.get('page') ?? 1);
+    const limit = Number(url.searchParams.get('limit') ?? 100);
+    const first = (page - 1) * limit;
+    const data = Array.from({ length: Math.max(0, Math.min(limit, size - first)) }, (_, i) => invoice(first + i));
+    return { data, meta: { total: size, page, lastPage: Math.max(1, Math.ceil(size / limit)), limit } };
+  }
+  if (path.endsWith('/invoices') && method === 'POST') return { data: JSON.parse(body ?? '{}') };
+  if (path.endsWith('/branches')) return { data: [{ _id: 'br1', branchName: 'Main' }] };
+  return method === 'GET' ? { data: [], meta: { total: 0, page: 1, lastPage: 1, limit: 20 } } : {};
+}
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+
+// Runs in the page: performs the action, then resolves once `ready()` holds after a change of
+// the register and the next frame has been drawn; checked only when the DOM changes.
+function actAndWait({ action, until }) {
+  const ready = () => {
+    const page = document.querySelector('.documents-register');
+    if (!page) return false;
+    if (until.kind === 'rows') return page.querySelectorAll('tbody tr').length > 0;
+    if (until.kind === 'row') return [...page.querySelectorAll('tbody tr')].some((tr) => tr.textContent.includes(until.text));
+    return false;
+  };
+  const done = new Promise((resolve) => {
+    const observer = new MutationObserver(() => {
+      if (!ready()) return;
+      observer.disconnect();
+      void document.body.offsetHeight;
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+    });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+  if (action.kind === 'click') {
+    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === action.label).click();
+  } else {
+    const input = document.querySelector('input[placeholder="Search invoices…"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, action.text);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+  return done;
+}
+
+// One keystroke: resolves once the first row of the table has changed and the frame is drawn.
+function typeAndWait(text) {
+  const body = document.querySelector('.documents-register tbody');
+  const before = body?.firstElementChild;
+  const done = new Promise((resolve) => {
+    const observer = new MutationObserver(() => {
+      const now = document.querySelector('.documents-register tbody')?.firstElementChild;
+      if (now === before && now?.textContent === before.__text) return;
+      observer.disconnect();
+      void document.body.offsetHeight;
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+    });
+    observer.observe(document.querySelector('.documents-register'), { subtree: true, childList: true, characterData: true });
+  });
+  if (before) before.__text = before.textContent;
+  const input = document.querySelector('input[placeholder="Search invoices…"]');
+  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, text);
+  input.dispatchEvent(new Event('input', { bubbles: true }));
+  return done;
+}
+
+async function register(size) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  await context.addInitScript((cfg) => {
+    window.__KUDIRO_CONFIG__ = Object.freeze(cfg);
+  }, { apiUrl, siteUrl: 'https://kudiro.app/', fontUrl: '' });
+  await context.route(`${apiUrl}**`, async (route) => {
+    const req = route.request();
+    const headers = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': '*' };
+    if (req.method() === 'OPTIONS') return route.fulfill({ status: 204, headers });
+    const status = req.method() === 'POST' ? 201 : 200;
+    return route.fulfill({ status, headers, contentType: 'application/json', body: JSON.stringify(answer(req.method(), new URL(req.url()), size, req.postData())) });
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('[bench] page error:', e.message));
+  page.on('dialog', (d) => void d.dismiss());
+  await page.goto(`${origin}/`);
+  await page.getByLabel('Email').fill(user.email);
+  await page.getByLabel('Password', { exact: true }).fill('x');
+  await page.getByRole('button', { name: 'Sign In' }).click();
+  await page.getByRole('button', { name: 'Logout' }).waitFor();
+  // The session's pull has brought the whole register in.
+  await page.waitForFunction((n) => (localStorage.getItem('kudiro-db-storage') ?? '').includes(`"INV-${n - 1}"`), size, { timeout: 120_000 });
+
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  async function measure(fn, arg) {
+    const before = await metric();
+    await page.evaluate(fn, arg);
+    const after = await metric();
+    return { task: (after.TaskDuration - before.TaskDuration) * 1000, cpu: (after.ThreadTime - before.ThreadTime) * 1000 };
+  }
+  const openFab = () => page.getByRole('button', { name: 'Quick actions' }).click();
+  const closeTab = () => page.getByRole('button', { name: 'Close Invoices' }).click();
+
+  // Loads the screen's code once (not measured).
+  await openFab();
+  await page.evaluate(actAndWait, { action: { kind: 'click', label: 'New Invoice' }, until: { kind: 'rows' } });
+  await closeTab();
+
+  const figures = { open: [], keystroke: [], save: [] };
+  for (let i = 0; i < runs + 2; i += 1) {
+    await openFab();
+    const open = await measure(actAndWait, { action: { kind: 'click', label: 'New Invoice' }, until: { kind: 'rows' } });
+    // Alternate a longer and a shorter search, one character apart, both with matches.
+    const keystroke = await measure(typeAndWait, i % 2 === 0 ? 'client 12' : 'client 1');
+    await measure(typeAndWait, i % 2 === 0 ? 'client 1' : 'client 12');
+    // A new invoice for a client of its own, searched for first so the saved row is the one shown.
+    const client = `Bench Save ${size}-${i}`;
+    await page.getByPlaceholder('Search invoices…').fill(client);
+    await page.getByText('No invoices found. Create one!').waitFor();
+    await page.getByRole('button', { name: '+ Create Invoice' }).click();
+    const form = page.getByRole('form', { name: 'Create Invoice' });
+    await form.getByLabel('Client Name').fill(client);
+    await form.getByLabel('Amount (₦)').fill('2500');
+    await form.getByLabel('Date', { exact: true }).fill('2026-12-14');
+    await form.getByLabel('Due Date').fill('2027-01-14');
+    const save = await measure(actAndWait, { action: { kind: 'click', label: 'Save Invoice' }, until: { kind: 'row', text: client } });
+    await closeTab();
+    if (i >= 2) for (const [name, value] of Object.entries({ open, keystroke, save })) figures[name].push(value); // two warm-ups
+  }
+  const stored = await page.evaluate(() => {
+    let total = 0;
+    for (let i = 0; i < localStorage.length; i += 1) total += localStorage.key(i).length + localStorage.getItem(localStorage.key(i)).length;
+    return { register: (localStorage.getItem('kudiro-db-storage') ?? '').length, total };
+  });
+  await context.close();
+  return { figures, stored };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const small = await register(100);
+const large = await register(10_000);
+const line = (name, target) => {
+  const s = small.figures[name], l = large.figures[name];
+  const ms = (xs, k) => median(xs.map((x) => x[k])).toFixed(1).padStart(7);
+  return `  ${name.padEnd(10)} 100: ${ms(s, 'task')} ms (CPU ${ms(s, 'cpu')})   10,000: ${ms(l, 'task')} ms (CPU ${ms(l, 'cpu')})   ratio ${(median(l.map((x) => x.task)) / median(s.map((x) => x.task))).toFixed(2)}   target ${target}`;
+};
+console.log(`Invoices register, median of ${runs} (ms of main-thread task time, CDP TaskDuration):`);
+console.log(line('open', '≤ 100 ms and ≤ 3× the 100 figure'));
+console.log(line('keystroke', '≤ 16 ms'));
+console.log(line('save', '≤ 50 ms (with its storage write)'));
+const kb = (chars) => `${(chars / 1024).toFixed(0)} K characters`;
+console.log(`  storage    100: register ${kb(small.stored.register)}, all ${kb(small.stored.total)}   10,000: register ${kb(large.stored.register)}, all ${kb(large.stored.total)}`);
+console.log(`  (load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')})`);
+await browser.close();
+server.close();
