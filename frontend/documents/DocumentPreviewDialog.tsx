@@ -6,7 +6,7 @@ import { useSessionStore } from '../core/session/SessionStore';
 import type { CollectionDoc } from '../core/sync/CollectionsStore';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { formatNaira } from '../core/widgets/formatNaira';
-import { documentBranding } from './documentBranding';
+import { documentLetterhead } from './documentBranding';
 import type { DocumentKind } from './documentKinds';
 import { DocumentsApi } from './DocumentsApi';
 import './DocumentPreviewDialog.css';
@@ -30,7 +30,7 @@ export function DocumentPreviewDialog({ kind, doc, unsynced, paymentLine = '', o
   const profile = useSessionStore((s) => s.businessProfile);
   const user = useSessionStore((s) => s.user);
   const [downloading, setDownloading] = useState(false);
-  const brand = documentBranding(profile, typeof user?.businessName === 'string' ? user.businessName : '');
+  const brand = documentLetterhead(profile, typeof user?.businessName === 'string' ? user.businessName : '');
   const [primary, secondary] = brand.colors;
   const isInvoice = kind.termField === 'due';
 

@@ -226,7 +226,10 @@ describe('DocumentPreviewDialog', () => {
     expect(asked).toBe(0);
   });
 
-  it('shows the owner\'s signature above "Authorised signature" only when the profile has one', async () => {
+  it.each([
+    ['as the service answers it', (profile: Record<string, unknown>) => ({ data: profile })],
+    ['unwrapped', (profile: Record<string, unknown>) => profile],
+  ])('shows the letterhead and the owner\'s signature above "Authorised signature" from a profile %s', async (_label, shape) => {
     signIn();
     useCollectionsStore.getState().setCollection('invoices', [invoice]);
     const user = userEvent.setup();
@@ -235,7 +238,12 @@ describe('DocumentPreviewDialog', () => {
     expect(page()).not.toHaveTextContent('Authorised signature');
     expect(page().querySelectorAll('img')).toHaveLength(0);
 
-    act(() => useSessionStore.getState().setBusinessProfile({ businessName: 'Shop', ownerSignature: 'http://127.0.0.1:8720/uploads/sig.png' }));
+    act(() =>
+      useSessionStore.getState().setBusinessProfile(
+        shape({ businessName: 'Mama Ngozi Stores', contactPhone: '0803 000 1111', ownerSignature: 'http://127.0.0.1:8720/uploads/sig.png' }),
+      ),
+    );
+    expect(page()).toHaveTextContent('Mama Ngozi Stores0803 000 1111');
     const line = within(page()).getByText('Authorised signature');
     const signature = page().querySelector('img');
     expect(signature).toHaveAttribute('src', 'http://127.0.0.1:8720/uploads/sig.png');
