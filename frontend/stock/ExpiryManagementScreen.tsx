@@ -1,14 +1,17 @@
 import { useState } from 'react';
 import { useAccessControl } from '../core/access/AccessControl';
+import { branchFilter } from '../core/branches/branchFilter';
 import { usePagedResource } from '../core/offline/usePagedResource';
+import { DataTable, pagerFor, type TableColumn } from '../core/widgets/DataTable';
+import { FilterBar, type FilterField } from '../core/widgets/FilterBar';
 import { formatDate } from '../core/widgets/formatDate';
-import { PaginationBar } from '../core/widgets/PaginationBar';
+import type { BranchRef } from '../core/branches/branchRef';
 import type { PageProps } from '../core/workspace/pageTypes';
+import { categoryFilter } from './categoryFilter';
 import { ExpiryBadge } from './ExpiryBadge';
 import { ExpiryCards, ExpiryRanges, remainingDaysText, type ExpiryRangeKey } from './expiryRanges';
 import { InventoryApi } from './InventoryApi';
-import { BranchSelect, CategorySelect } from './StockFilterSelects';
-import { asNumber, itemBranchName, itemCategoryName, type StockItem } from './StockItem';
+import { asNumber, itemBranchName, itemCategoryName, type BusinessCategory, type StockItem } from './StockItem';
 import { useExpirySummary } from './useExpirySummary';
 import { useStockLookups } from './useStockLookups';
 import { WriteOffDialog } from './WriteOffDialog';
@@ -18,6 +21,47 @@ interface ExpiryFilters {
   branchId: string;
   category: string;
   range: ExpiryRangeKey;
+}
+
+const rangeFilter: FilterField<'range'> = {
+  key: 'range',
+  kind: 'select',
+  label: 'Expiry range',
+  options: ExpiryRanges.map((r) => ({ value: r.key, label: r.label })),
+};
+
+function expiryColumns(
+  names: { branches: readonly BranchRef[]; categories: readonly BusinessCategory[] },
+  writeOff: ((item: StockItem) => void) | null,
+): TableColumn<StockItem>[] {
+  const columns: TableColumn<StockItem>[] = [
+    {
+      title: 'Product',
+      cell: (item) => (
+        <>
+          <div style={{ fontWeight: 600 }}>{item.name}</div>
+          <div className="muted">{itemCategoryName(item, names.categories) || 'Uncategorized'}</div>
+        </>
+      ),
+    },
+    { title: 'Barcode', className: 'mono', cell: (item) => item.barcode || '—' },
+    { title: 'Batch No.', cell: (item) => item.batchNumber || '—' },
+    { title: 'Expiry Date', cell: (item) => formatDate(item.expiryDate) },
+    { title: 'Remaining', cell: (item) => remainingDaysText(item.daysRemaining) },
+    { title: 'Stock Qty', className: 'number', cell: (item) => asNumber(item.totalQuantity) },
+    { title: 'Branch', cell: (item) => itemBranchName(item, names.branches) },
+    { title: 'Status', cell: (item) => <ExpiryBadge days={item.daysRemaining} /> },
+  ];
+  if (writeOff)
+    columns.push({
+      title: 'Actions',
+      cell: (item) => (
+        <button type="button" className="btn btn-sm btn-destructive" onClick={() => writeOff(item)}>
+          Mark as Removed
+        </button>
+      ),
+    });
+  return columns;
 }
 
 /** Items whose stock carries an expiry date, by how soon it expires; writes expired stock off. */
@@ -34,24 +78,20 @@ export function ExpiryManagementScreen(_props: PageProps) {
     failureMessage: 'Failed to load expiry data.',
   });
   const [removing, setRemoving] = useState<StockItem | null>(null);
-  const setFilter = <K extends keyof ExpiryFilters>(field: K, value: ExpiryFilters[K]) => setFilters((f) => ({ ...f, [field]: value }));
 
   return (
     <div className="page">
       <div className="page-header">
         <h1 className="page-title">Expiry Management</h1>
-        <div className="page-actions">
-          <BranchSelect options={branches} value={filters.branchId} onChange={(id) => setFilter('branchId', id)} />
-          <CategorySelect options={categories} value={filters.category} onChange={(id) => setFilter('category', id)} />
-          <input
-            aria-label="Search expiry"
-            className="input"
-            type="search"
-            placeholder="Search name/batch/barcode…"
-            value={filters.search}
-            onChange={(e) => setFilter('search', e.target.value)}
-          />
-        </div>
+        <FilterBar
+          values={filters}
+          onChange={setFilters}
+          fields={[
+            branchFilter(branches),
+            categoryFilter(categories),
+            { key: 'search', kind: 'search', label: 'Search expiry', placeholder: 'Search name/batch/barcode…' },
+          ]}
+        />
       </div>
 
       {summary && (
@@ -64,7 +104,7 @@ export function ExpiryManagementScreen(_props: PageProps) {
                 type="button"
                 className="summary-card"
                 aria-pressed={current}
-                onClick={() => setFilter('range', card.range)}
+                onClick={() => setFilters((f) => ({ ...f, range: card.range }))}
                 style={{ textAlign: 'left', cursor: 'pointer', padding: 14, outline: current ? '2px solid var(--brand-blue)' : undefined }}
               >
                 <div className="summary-label">{card.label}</div>
@@ -75,65 +115,17 @@ export function ExpiryManagementScreen(_props: PageProps) {
         </div>
       )}
 
-      <div style={{ marginBottom: 12 }}>
-        <select aria-label="Expiry range" className="select" value={filters.range} onChange={(e) => setFilter('range', e.target.value as ExpiryRangeKey)}>
-          {ExpiryRanges.map((r) => (
-            <option key={r.key} value={r.key}>
-              {r.label}
-            </option>
-          ))}
-        </select>
-      </div>
+      <FilterBar values={filters} onChange={setFilters} fields={[rangeFilter]} className="" />
 
       <div className="panel">
-        {list.loading ? (
-          <p className="muted">Loading…</p>
-        ) : list.rows.length === 0 ? (
-          <p className="muted">No items found matching the current filters.</p>
-        ) : (
-          <table className="data-table">
-            <thead>
-              <tr>
-                <th>Product</th>
-                <th>Barcode</th>
-                <th>Batch No.</th>
-                <th>Expiry Date</th>
-                <th>Remaining</th>
-                <th style={{ textAlign: 'right' }}>Stock Qty</th>
-                <th>Branch</th>
-                <th>Status</th>
-                {canWriteOff && <th>Actions</th>}
-              </tr>
-            </thead>
-            <tbody>
-              {list.rows.map((item) => (
-                <tr key={item._id}>
-                  <td>
-                    <div style={{ fontWeight: 600 }}>{item.name}</div>
-                    <div className="muted">{itemCategoryName(item, categories) || 'Uncategorized'}</div>
-                  </td>
-                  <td style={{ fontFamily: 'monospace', fontSize: 12 }}>{item.barcode || '—'}</td>
-                  <td>{item.batchNumber || '—'}</td>
-                  <td>{formatDate(item.expiryDate)}</td>
-                  <td>{remainingDaysText(item.daysRemaining)}</td>
-                  <td style={{ textAlign: 'right' }}>{asNumber(item.totalQuantity)}</td>
-                  <td>{itemBranchName(item, branches)}</td>
-                  <td>
-                    <ExpiryBadge days={item.daysRemaining} />
-                  </td>
-                  {canWriteOff && (
-                    <td>
-                      <button type="button" className="btn btn-sm btn-destructive" onClick={() => setRemoving(item)}>
-                        Mark as Removed
-                      </button>
-                    </td>
-                  )}
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        )}
-        <PaginationBar meta={list.meta} rowsShown={list.rows.length} onPageChange={list.setPage} onLimitChange={list.setLimit} itemWord="items" />
+        <DataTable
+          columns={expiryColumns({ branches, categories }, canWriteOff ? setRemoving : null)}
+          rows={list.rows}
+          rowKey={(item) => item._id}
+          loading={list.loading}
+          emptyText="No items found matching the current filters."
+          pager={pagerFor(list, 'items')}
+        />
       </div>
 
       <WriteOffDialog item={removing} onClose={() => setRemoving(null)} onRemoved={list.reload} />

@@ -1,13 +1,14 @@
 import { useState } from 'react';
+import { branchFilter } from '../core/branches/branchFilter';
+import { DataTable, pagerFor, type TableColumn } from '../core/widgets/DataTable';
+import { FilterBar } from '../core/widgets/FilterBar';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { formatNumber } from '../core/widgets/formatNumber';
-import { PaginationBar } from '../core/widgets/PaginationBar';
+import { useClientPaging } from '../core/widgets/useClientPaging';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { SalesApi } from '../selling/SalesApi';
 import { AnalyticsFigures } from './AnalyticsFigures';
 import { presentParams } from './apiParams';
-import { BranchSelect } from './StockFilterSelects';
-import { useClientPaging } from './useClientPaging';
 import { useLatestAnswer } from './useLatestAnswer';
 import { useStockLookups } from './useStockLookups';
 
@@ -33,8 +34,15 @@ interface SalesAnalyticsFilters {
 }
 
 const NO_ROWS: SoldItem[] = [];
-const right = { textAlign: 'right' } as const;
-const profitLook = { ...right, fontWeight: 600, color: 'var(--success)' } as const;
+
+const COLUMNS: readonly TableColumn<SoldItem>[] = [
+  { title: 'Item', cell: (row) => <strong>{row.name}</strong> },
+  { title: 'Category', cell: (row) => row.category || 'Uncategorized' },
+  { title: 'Price', className: 'number', cell: (row) => formatNaira(row.sellingPrice) },
+  { title: 'Qty Sold', className: 'number', cell: (row) => formatNumber(row.quantitySold) },
+  { title: 'Sum Amount', className: 'number', cell: (row) => formatNaira(row.sumAmount) },
+  { title: 'Profit', className: 'number', cell: (row) => <strong style={{ color: 'var(--success)' }}>{formatNaira(row.sumProfit)}</strong> },
+];
 
 // Unset filters are left out: an empty date would be refused, an empty branch read as none.
 const loadSales = (filters: SalesAnalyticsFilters) =>
@@ -48,21 +56,20 @@ export function SalesAnalyticsScreen(_props: PageProps) {
   const items = Array.isArray(answer?.items) ? answer.items : NO_ROWS;
   const summary = answer?.summary;
   const paging = useClientPaging(items);
-  const setFilter = (field: keyof SalesAnalyticsFilters, value: string) => {
-    setFilters((f) => ({ ...f, [field]: value }));
-    paging.firstPage();
-  };
 
   return (
     <div className="page">
       <div className="page-header">
         <h1 className="page-title">Sales Analytics</h1>
-        <div className="page-actions">
-          <BranchSelect options={branches} value={filters.branchId} onChange={(id) => setFilter('branchId', id)} />
-          <input aria-label="Start date" className="input" type="date" value={filters.startDate} onChange={(e) => setFilter('startDate', e.target.value)} />
-          <span className="muted">to</span>
-          <input aria-label="End date" className="input" type="date" value={filters.endDate} onChange={(e) => setFilter('endDate', e.target.value)} />
-        </div>
+        <FilterBar
+          values={filters}
+          onChange={setFilters}
+          fields={[
+            branchFilter(branches),
+            { key: 'startDate', kind: 'date', label: 'Start date' },
+            { key: 'endDate', kind: 'date', label: 'End date', before: 'to' },
+          ]}
+        />
       </div>
 
       {loading ? (
@@ -78,35 +85,13 @@ export function SalesAnalyticsScreen(_props: PageProps) {
             ]}
           />
           <div className="panel">
-            {items.length === 0 ? (
-              <p className="muted">No sales for this period.</p>
-            ) : (
-              <table className="data-table">
-                <thead>
-                  <tr>
-                    <th>Item</th>
-                    <th>Category</th>
-                    <th style={right}>Price</th>
-                    <th style={right}>Qty Sold</th>
-                    <th style={right}>Sum Amount</th>
-                    <th style={right}>Profit</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {paging.rows.map((row) => (
-                    <tr key={row._id}>
-                      <td style={{ fontWeight: 600 }}>{row.name}</td>
-                      <td>{row.category || 'Uncategorized'}</td>
-                      <td style={right}>{formatNaira(row.sellingPrice)}</td>
-                      <td style={right}>{formatNumber(row.quantitySold)}</td>
-                      <td style={right}>{formatNaira(row.sumAmount)}</td>
-                      <td style={profitLook}>{formatNaira(row.sumProfit)}</td>
-                    </tr>
-                  ))}
-                </tbody>
-              </table>
-            )}
-            <PaginationBar meta={paging.meta} onPageChange={paging.setPage} onLimitChange={paging.setLimit} itemWord="items" />
+            <DataTable
+              columns={COLUMNS}
+              rows={paging.rows}
+              rowKey={(row) => row._id}
+              emptyText="No sales for this period."
+              pager={pagerFor(paging, 'items')}
+            />
           </div>
         </>
       )}

@@ -5,7 +5,9 @@ import { OfflineNotice } from '../core/offline/OfflineNotice';
 import { usePagedResource } from '../core/offline/usePagedResource';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { DeleteConfirmDialog } from '../core/widgets/DeleteConfirmDialog';
+import { FilterBar } from '../core/widgets/FilterBar';
 import { PaginationBar } from '../core/widgets/PaginationBar';
+import { branchFilter } from '../core/branches/branchFilter';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { BarcodeGeneratedDialog } from './BarcodeGeneratedDialog';
@@ -17,7 +19,7 @@ import './stockList.css';
 import { StockListRow, type StockRowActions } from './StockListRow';
 import { InventoryFeature, InventoryUpdateOperations, deleteItem } from './stockWrites';
 import { useStockLookups } from './useStockLookups';
-import { BranchSelect, CategorySelect } from './StockFilterSelects';
+import { categoryFilter } from './categoryFilter';
 import { itemBranchName, itemCategoryName, type StockItem } from './StockItem';
 
 interface StockFilters {
@@ -56,8 +58,6 @@ export function StockListScreen(_props: PageProps) {
     if (canManage) setForm({ open: true, editing: null });
   };
   useRibbonAction(RibbonActions.addStockItem, openAdd);
-
-  const setFilter = (field: keyof StockFilters, value: string) => setFilters((f) => ({ ...f, [field]: value }));
 
   const generateBarcode = async (item: StockItem) => {
     try {
@@ -99,23 +99,21 @@ export function StockListScreen(_props: PageProps) {
     <div className="page">
       <div className="page-header">
         <h1 className="page-title">Inventory</h1>
-        <div className="page-actions">
-          <BranchSelect options={branches} value={filters.branchId} onChange={(id) => setFilter('branchId', id)} />
-          <CategorySelect options={categories} value={filters.category} onChange={(id) => setFilter('category', id)} />
-          <input
-            aria-label="Search inventory"
-            className="input"
-            type="search"
-            placeholder="Search inventory…"
-            value={filters.search}
-            onChange={(e) => setFilter('search', e.target.value)}
-          />
+        <FilterBar
+          values={filters}
+          onChange={setFilters}
+          fields={[
+            branchFilter(branches),
+            categoryFilter(categories),
+            { key: 'search', kind: 'search', label: 'Search inventory', placeholder: 'Search inventory…' },
+          ]}
+        >
           {canManage && (
             <button type="button" className="btn btn-primary" onClick={openAdd}>
               + Add Item
             </button>
           )}
-        </div>
+        </FilterBar>
       </div>
 
       <OfflineNotice show={list.offline} />

@@ -12,3 +12,6 @@ export { formatNumber } from './formatNumber';
 export { formatDate, formatDateTime, isoDay } from './formatDate';
 export { PageSteps } from './PageSteps';
 export { DataTable, pagerFor, type DataTableProps, type TableColumn } from './DataTable';
+export { FilterBar, type FilterBarProps, type FilterField, type FilterOption } from './FilterBar';
+export { useClientPaging } from './useClientPaging';
+export { clientPage } from './clientPage';

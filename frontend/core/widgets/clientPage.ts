@@ -1,4 +1,4 @@
-import type { PageMeta } from '../core/api/envelope';
+import type { PageMeta } from '../api/envelope';
 
 /** One page of a list held whole on the client, and the pager's figures for it. */
 export function clientPage<T>(items: readonly T[], page: number, limit: number): { rows: T[]; meta: PageMeta } {
