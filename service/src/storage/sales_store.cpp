@@ -245,7 +245,14 @@ SalePage list_sales(Database& db, const std::string& business_id, const SaleQuer
     q.args(business_id, from, to, query.branch_id, query.customer_id, query.search, pattern, query.category_id);
     if (q.step()) page.total = q.i64(0);
   }
-  auto q = db.prepare(std::string(kSaleSelect) + where + " ORDER BY s.created_at DESC, s.id DESC LIMIT ?9 OFFSET ?10");
+  static const std::string order = " ORDER BY s.created_at DESC, s.id DESC";
+  static const std::string business_page = std::string(kSaleSelect) + business_where + order + " LIMIT ?9 OFFSET ?10";
+  // The rows a customer's page skips are passed over in the customer's index alone; only the
+  // page's own sales are then read with their branch and debt (a deep page of a big customer
+  // would otherwise read every sale before it).
+  static const std::string customer_page = std::string(kSaleSelect) + " WHERE s.id IN (SELECT s.id FROM sales s" +
+                                           customer_where + order + " LIMIT ?9 OFFSET ?10)" + order;
+  auto q = db.prepare(query.customer_id.empty() ? business_page : customer_page);
   q.args(business_id, from, to, query.branch_id, query.customer_id, query.search, pattern, query.category_id,
          query.limit, static_cast<std::int64_t>(query.page - 1) * query.limit);
   while (q.step()) page.rows.push_back(read_sale(q));
