@@ -10,7 +10,6 @@ export const StaffApi = {
   updateStaff: (id: string, changes: Omit<StaffForm, 'password'>) =>
     ApiClient.patch<unknown>(memberPath(id), changes).then((r) => r.data),
   deleteStaff: (id: string) => ApiClient.delete<unknown>(memberPath(id)).then((r) => r.data),
-  // An empty object rather than no body: the service's HTTP layer refuses a PATCH without a length.
   disableStaff: (id: string) => ApiClient.patch<unknown>(`${memberPath(id)}/disable`, {}).then((r) => r.data),
   enableStaff: (id: string) => ApiClient.patch<unknown>(`${memberPath(id)}/enable`, {}).then((r) => r.data),
   resetStaffPassword: (id: string, newPassword: string) =>
