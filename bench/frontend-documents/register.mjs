@@ -12,34 +12,13 @@
 // CPU time (ThreadTime), since on a loaded machine task time also counts waits for a core.
 // Targets at 10,000: open ≤ 100 ms and ≤ 3× the 100 figure; keystroke ≤ 16 ms; save ≤ 50 ms.
 // Run after building the front end:  node bench/frontend-documents/register.mjs [runs=10] [distDir]
-import { createServer } from 'node:http';
-import { readFileSync, existsSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { extname, join, normalize } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { apiUrl, benchUser as user, launchChromium, repo, serveDist } from '../lib/chromium.mjs';
 
-const repo = fileURLToPath(new URL('../../', import.meta.url));
-const dist = process.argv[3] ?? join(repo, 'dist');
 const runs = Number(process.argv[2] ?? 10);
-const require = createRequire(join(repo, 'e2e', 'package.json'));
-const { chromium } = require('playwright-core');
+const { origin, close } = await serveDist(process.argv[3] ?? join(repo, 'dist'));
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml' };
-const server = createServer((req, res) => {
-  const path = new URL(req.url, 'http://x').pathname;
-  const file = normalize(join(dist, path === '/' ? 'index.html' : path));
-  if (!file.startsWith(dist) || !existsSync(file)) return res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(readFileSync(file));
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const apiUrl = 'http://127.0.0.1:9/api/v1/';
-
-const user = {
-  _id: 'u1', email: 'owner@bench.test', ownerName: 'Bench Owner', businessName: 'Bench Shop', role: 'BUSINESS_OWNER',
-  businessId: 'b1', branchId: 'br1', onboardingBusinessType: 'POS', customPermissions: {},
-  business: { _id: 'b1', name: 'Bench Shop', branches: [{ id: 'br1', name: 'Main' }] },
-};
 const day = (n) => `2026-${String(1 + (n % 12)).padStart(2, '0')}-${String(1 + (n % 28)).padStart(2, '0')}`;
 const invoice = (n) => ({
   _id: `INV-${n}`, id: `INV-${n}`, client: `Client ${n % 700} Trading Ltd`, amount: 1500 + (n % 400) * 125,
@@ -62,10 +41,7 @@ function answer(method, url, size, body) {
   return method === 'GET' ? { data: [], meta: { total: 0, page: 1, lastPage: 1, limit: 20 } } : {};
 }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 
 // Runs in the page: performs the action, then resolves once `ready()` holds after a change of
 // the register and the next frame has been drawn; checked only when the DOM changes.
@@ -203,4 +179,4 @@ const kb = (chars) => `${(chars / 1024).toFixed(0)} K characters`;
 console.log(`  storage    100: register ${kb(small.stored.register)}, all ${kb(small.stored.total)}   10,000: register ${kb(large.stored.register)}, all ${kb(large.stored.total)}`);
 console.log(`  (load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')})`);
 await browser.close();
-server.close();
+close();

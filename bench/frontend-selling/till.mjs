@@ -7,34 +7,11 @@
 // (the update's microtask awaited, then a forced style and layout), so the
 // page's own work is all of it. Target: ≤ 16 ms each.
 // Run after building the front end:  node bench/frontend-selling/till.mjs [runs] [distDir]
-import { createServer } from 'node:http';
-import { readFileSync, existsSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { extname, join, normalize } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { apiUrl, benchUser as user, launchChromium, repo, serveDist } from '../lib/chromium.mjs';
 
-const repo = fileURLToPath(new URL('../../', import.meta.url));
-const dist = process.argv[3] ?? join(repo, 'dist');
 const runs = Number(process.argv[2] ?? 40);
-const require = createRequire(join(repo, 'e2e', 'package.json'));
-const { chromium } = require('playwright-core');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml' };
-const server = createServer((req, res) => {
-  const path = new URL(req.url, 'http://x').pathname;
-  const file = normalize(join(dist, path === '/' ? 'index.html' : path));
-  if (!file.startsWith(dist) || !existsSync(file)) return res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(readFileSync(file));
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const apiUrl = 'http://127.0.0.1:9/api/v1/';
-
-const user = {
-  _id: 'u1', email: 'owner@bench.test', ownerName: 'Bench Owner', businessName: 'Bench Shop', role: 'BUSINESS_OWNER',
-  businessId: 'b1', branchId: 'br1', onboardingBusinessType: 'POS', customPermissions: {},
-  business: { _id: 'b1', name: 'Bench Shop', branches: [{ id: 'br1', name: 'Main' }] },
-};
+const { origin, close } = await serveDist(process.argv[3] ?? join(repo, 'dist'));
 const products = Array.from({ length: 60 }, (_, i) => ({
   _id: `item-${i}`, name: `Product ${String(i).padStart(2, '0')}`, branchId: 'br1',
   quantityInCarton: 10, itemsPerCarton: 12, sellingPricePerCarton: 12000 + i, sellingPricePerPiece: 1100 + i, quantityInPiece: 5, totalQuantity: 125,
@@ -48,10 +25,7 @@ function answer(method, path) {
   return method === 'GET' ? { data: [], meta: { total: 0, page: 1, lastPage: 1, limit: 20 } } : {};
 }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
 await context.addInitScript((cfg) => {
   window.__KUDIRO_CONFIG__ = Object.freeze(cfg);
@@ -149,4 +123,4 @@ for (const [name, xs] of Object.entries(results)) {
 }
 console.log('  target: add unit and change quantity ≤ 16 ms each');
 await browser.close();
-server.close();
+close();

@@ -1,5 +1,5 @@
 // Invoices and estimates over HTTP: numbers two tills drew alike, the rules a document must
-// keep, pages of a whole register, and the PDF of each document.
+// keep, pages of a whole register, and the PDF of each document, the demo's among them.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <memory>
 #include <random>
 
+#include "app/seed_demo.hpp"
+#include "mail/mailer.hpp"
 #include "support/test_server.hpp"
 
 using namespace kudiro::test_support;
@@ -40,6 +42,10 @@ struct PdfFile {
   int images() const {
     auto listing = run("pdfimages -list " + path.string() + " 2>/dev/null | tail -n +3 | wc -l");
     return std::stoi(listing);
+  }
+  // Pictures without their masks: a clear ground is stored as a second, mask image.
+  int pictures() const {
+    return std::stoi(run("pdfimages -list " + path.string() + " 2>/dev/null | awk 'NR > 2 && $3 == \"image\"' | wc -l"));
   }
 };
 
@@ -283,4 +289,28 @@ TEST(DocumentPdf, InvoicesNameTheDefaultPaymentMethodAndEstimatesNone) {
   EXPECT_NE(invoice_text().find("Opay · @notdefault (NGN)"), std::string::npos);
   ASSERT_EQ(server.del("/business-payment-methods/" + plain_id, owner.access_token).status, 200);
   EXPECT_EQ(invoice_text().find("Payment details"), std::string::npos);
+}
+
+TEST(DocumentPdf, TheDemoInvoiceCarriesLogoPaymentLineAndSignature) {
+  TestServer server;
+  kudiro::mail::OutboxMailer mailer(server.data_dir() / "outbox");
+  {
+    auto db = server.service().database().acquire();
+    ASSERT_TRUE(kudiro::app::seed_demo(*db, mailer, {}, server.data_dir() / "uploads").has_value());
+  }
+  auto owner = server.signIn(kudiro::app::kDemoOwnerEmail, "demo-owner-1");
+
+  auto profile = server.get("/business/profile", owner.access_token).body;
+  if (profile.contains("data")) profile = profile["data"];
+  const std::string signature = profile.value("ownerSignature", "");
+  ASSERT_NE(signature.find("/uploads/"), std::string::npos) << profile.dump();
+  EXPECT_NE(signature, profile.value("logo", ""));
+
+  auto res = server.get("/invoices/INV-9132/pdf", owner.access_token);
+  ASSERT_EQ(res.status, 200) << res.raw;
+  PdfFile pdf(res.raw);
+  auto text = pdf.text();
+  EXPECT_NE(text.find("Access Bank · 0690000031 · KUDIRO DEMO STORE (NGN)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Authorised signature"), std::string::npos) << text;
+  EXPECT_EQ(pdf.pictures(), 2) << "the logo and the signature";
 }
