@@ -3,6 +3,8 @@
 // type, replays under one key, and the sale a receivable came from.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "sales_fixture.hpp"
 
 using namespace kudiro::sales_test;
@@ -232,4 +234,41 @@ TEST(DebtsHttp, RepayingASalesDebtPaysThatSale) {
   EXPECT_EQ(last.body["data"]["status"], "PAID");
   EXPECT_DOUBLE_EQ(sale_now()["amountPaid"], 6000);
   EXPECT_DOUBLE_EQ(sale_now()["balanceAmount"], 0);
+}
+
+// The list's totals come from running counts; whatever moves a debt between types and statuses,
+// or removes it, each filter's total must still be the number of debts it lists.
+TEST(DebtsHttp, EachFiltersTotalIsTheNumberOfDebtsItLists) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  json rice = carton_item(shop, "Rice");
+  json sale = sell(shop, {line(rice, 1, "carton", 6000)},
+                   {{"paymentMethod", "partial"}, {"amountPaid", 2500}, {"customerName", "Musa Bello"},
+                    {"customerPhone", "08030000001"}});
+  json repaid = record_debt(shop, "RECEIVABLE", 10000);
+  json part = record_debt(shop, "PAYABLE", 10000);
+  json gone = record_debt(shop, "PAYABLE", 10000);
+  record_debt(shop, "PAYABLE", 10000);
+  ASSERT_EQ(entry(shop, repaid, "repay", 10000).status, 200);
+  ASSERT_EQ(entry(shop, part, "repay", 4000).status, 200);
+  ASSERT_EQ(shop.del(path_of(gone)).status, 200);
+
+  auto check = [&](const std::string& when, std::map<std::string, int> expected) {
+    for (const std::string type : {"", "RECEIVABLE", "PAYABLE"}) {
+      for (const std::string status : {"", "UNPAID", "PARTIALLY_PAID", "PAID"}) {
+        std::string query = "/debts?limit=100&type=" + type + "&status=" + status;
+        auto body = shop.get(query).body;
+        EXPECT_EQ(body["meta"]["total"], body["data"].size()) << when << " " << query;
+        auto want = expected.find(type + "/" + status);
+        if (want != expected.end()) EXPECT_EQ(body["meta"]["total"], want->second) << when << " " << query;
+      }
+    }
+  };
+  check("after the writes", {{"/", 4}, {"RECEIVABLE/", 2}, {"RECEIVABLE/PAID", 1}, {"PAYABLE/PARTIALLY_PAID", 1},
+                             {"PAYABLE/UNPAID", 1}, {"/PARTIALLY_PAID", 2}});
+  // Added to, a paid debt reopens; deleting the sale takes its debt.
+  ASSERT_EQ(entry(shop, repaid, "add-debt", 500).status, 200);
+  ASSERT_EQ(shop.del("/sales/" + sale["_id"].get<std::string>()).status, 200);
+  check("after an addition and a deleted sale",
+        {{"/", 3}, {"RECEIVABLE/", 1}, {"RECEIVABLE/PAID", 0}, {"RECEIVABLE/PARTIALLY_PAID", 1}, {"/PARTIALLY_PAID", 2}});
 }

@@ -1,8 +1,12 @@
 #include "storage/debts_store.hpp"
 
+#include <functional>
+
 #include "domain/ids.hpp"
 #include "domain/sale_totals.hpp"
 #include "storage/like_pattern.hpp"
+#include "storage/remembered_search.hpp"
+#include "storage/search_terms.hpp"
 
 namespace kudiro::storage {
 
@@ -85,11 +89,53 @@ std::string debt_where(const DebtQuery& q) {
 
 }  // namespace
 
+namespace {
+
+// A search's matches among all the business's debts, newest first: the trigram index finds the
+// candidates of a term of three characters or more, and the LIKE decides, as it does alone for
+// shorter terms.
+void read_debt_matches(Database& db, const std::string& business_id, const std::string& search,
+                       const std::function<void(SearchMatch)>& found) {
+  const bool indexed = use_search_index(search);
+  auto q = db.prepare(std::string(indexed ? "SELECT d.rowid, d.type, d.status FROM debt_search CROSS JOIN debts d"
+                                            " WHERE debt_search MATCH ?1 AND d.rowid = debt_search.rowid AND"
+                                          : "SELECT d.rowid, d.type, d.status FROM debts d WHERE ?1 <> '' AND") +
+                      " d.business_id = ?2 AND (d.party_name LIKE ?3 ESCAPE '\\' OR d.party_phone LIKE ?3 ESCAPE '\\')"
+                      " ORDER BY d.created_at DESC, d.id DESC");
+  q.args(fts_phrase(search), business_id, contains_pattern(search));
+  while (q.step()) found({q.i64(0), {q.text(1), q.text(2)}});
+}
+
+DebtPage searched_debts(Database& db, const std::string& business_id, const DebtQuery& query) {
+  const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.limit;
+  auto matches = remembered_search_page(
+      db, "debts", business_id, query.search, {query.type, query.status}, query.limit, offset,
+      [&](const auto& found) { read_debt_matches(db, business_id, query.search, found); });
+  DebtPage page;
+  page.total = matches.total;
+  auto q = db.prepare(std::string(kDebtColumns) + " WHERE rowid = ?1 AND business_id = ?2");
+  for (auto rowid : matches.rowids) {
+    q.args(rowid, business_id);
+    if (q.step()) page.rows.push_back(read_debt(q));
+  }
+  return page;
+}
+
+}  // namespace
+
 DebtPage list_debts(Database& db, const std::string& business_id, const DebtQuery& query) {
+  if (!query.search.empty() && query.sale_id.empty()) return searched_debts(db, business_id, query);
   const std::string where = debt_where(query);
   std::string pattern = query.search.empty() ? std::string() : contains_pattern(query.search);
   DebtPage page;
-  {
+  if (query.search.empty() && query.sale_id.empty()) {
+    // The running counts by type and status hold the total: a few rows, not every debt.
+    auto q = db.prepare(
+        "SELECT COALESCE(SUM(debt_count), 0) FROM debt_counts"
+        " WHERE business_id = ?1 AND (?2 = '' OR type = ?2) AND (?3 = '' OR status = ?3)");
+    q.args(business_id, query.type, query.status);
+    if (q.step()) page.total = q.i64(0);
+  } else {
     auto q = db.prepare("SELECT COUNT(*) FROM debts" + where);
     q.args(business_id, query.type, query.status, query.search, pattern, query.sale_id);
     if (q.step()) page.total = q.i64(0);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "domain/ids.hpp"
 #include "domain/sale_totals.hpp"
 #include "storage/like_pattern.hpp"
+#include "storage/remembered_search.hpp"
+#include "storage/search_terms.hpp"
 
 namespace kudiro::storage {
 
@@ -63,13 +66,13 @@ void apply_to_daily_totals(Database& db, const std::string& business_id, const E
   }
 }
 
-// Each filter is either a real condition (so its index can serve) or a constant
-// test of an empty parameter, keeping the parameter numbers the same.
+// The unsearched list's filters (a search goes through remembered_search). Each is either a
+// real condition (so its index can serve) or a constant test of an empty parameter, keeping
+// the parameter numbers the same.
 std::string expense_where(const ExpenseQuery& q) {
   std::string where = " WHERE e.business_id = ?1";
   where += q.category.empty() ? " AND ?2 = ''" : " AND e.category = ?2";
   where += q.branch_id.empty() ? " AND ?3 = ''" : " AND e.branch_id = ?3";
-  where += q.search.empty() ? " AND ?4 = ''" : " AND e.search_text LIKE ?4 ESCAPE '\\'";
   return where;
 }
 
@@ -129,27 +132,58 @@ bool delete_expense(Database& db, const std::string& business_id, const std::str
   return true;
 }
 
-ExpensePage list_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query) {
-  const std::string where = expense_where(query);
-  const std::string pattern = query.search.empty() ? std::string() : contains_pattern(lowered(query.search));
+namespace {
+
+// A search's matches among all the business's expenses, newest first: the trigram index finds
+// the candidates of a term of three characters or more, and the LIKE decides, as it does alone
+// for shorter terms.
+void read_expense_matches(Database& db, const std::string& business_id, const std::string& search,
+                          const std::function<void(SearchMatch)>& found) {
+  const bool indexed = use_search_index(search);
+  auto q = db.prepare(std::string(indexed ? "SELECT e.rowid, e.category, e.branch_id FROM expense_search"
+                                            " CROSS JOIN expenses e WHERE expense_search MATCH ?1"
+                                            " AND e.rowid = expense_search.rowid AND"
+                                          : "SELECT e.rowid, e.category, e.branch_id FROM expenses e"
+                                            " WHERE ?1 <> '' AND") +
+                      " e.business_id = ?2 AND e.search_text LIKE ?3 ESCAPE '\\'"
+                      " ORDER BY e.expense_date DESC, e.created_at DESC, e.id DESC");
+  q.args(fts_phrase(search), business_id, contains_pattern(lowered(search)));
+  while (q.step()) found({q.i64(0), {q.text(1), q.text(2)}});
+}
+
+ExpensePage searched_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query) {
+  const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.limit;
+  auto matches = remembered_search_page(
+      db, "expenses", business_id, query.search, {query.category, query.branch_id}, query.limit, offset,
+      [&](const auto& found) { read_expense_matches(db, business_id, query.search, found); });
   ExpensePage page;
-  if (query.search.empty()) {
-    // Without a search the running daily counts already hold the total: a few rows a day
-    // instead of every expense ever recorded.
-    std::string daily = "SELECT COALESCE(SUM(expense_count), 0) FROM expenses_daily WHERE business_id = ?1";
-    daily += query.category.empty() ? " AND ?2 = ''" : " AND category = ?2";
-    daily += query.branch_id.empty() ? " AND ?3 = ''" : " AND branch_id = ?3";
+  page.total = matches.total;
+  auto q = db.prepare(std::string(kExpenseSelect) + " WHERE e.rowid = ?1 AND e.business_id = ?2");
+  for (auto rowid : matches.rowids) {
+    q.args(rowid, business_id);
+    if (q.step()) page.rows.push_back(read_expense(q));
+  }
+  return page;
+}
+
+}  // namespace
+
+ExpensePage list_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query) {
+  if (!query.search.empty()) return searched_expenses(db, business_id, query);
+  // Without a search the running daily counts already hold the total: a few rows a day
+  // instead of every expense ever recorded.
+  ExpensePage page;
+  std::string daily = "SELECT COALESCE(SUM(expense_count), 0) FROM expenses_daily WHERE business_id = ?1";
+  daily += query.category.empty() ? " AND ?2 = ''" : " AND category = ?2";
+  daily += query.branch_id.empty() ? " AND ?3 = ''" : " AND branch_id = ?3";
+  {
     auto q = db.prepare(daily);
     q.args(business_id, query.category, query.branch_id);
     if (q.step()) page.total = q.i64(0);
-  } else {
-    auto q = db.prepare("SELECT COUNT(*) FROM expenses e" + where);
-    q.args(business_id, query.category, query.branch_id, pattern);
-    if (q.step()) page.total = q.i64(0);
   }
-  auto q = db.prepare(kExpenseSelect + where +
-                      " ORDER BY e.expense_date DESC, e.created_at DESC, e.id DESC LIMIT ?5 OFFSET ?6");
-  q.args(business_id, query.category, query.branch_id, pattern, query.limit,
+  auto q = db.prepare(kExpenseSelect + expense_where(query) +
+                      " ORDER BY e.expense_date DESC, e.created_at DESC, e.id DESC LIMIT ?4 OFFSET ?5");
+  q.args(business_id, query.category, query.branch_id, query.limit,
          static_cast<std::int64_t>(query.page - 1) * query.limit);
   while (q.step()) page.rows.push_back(read_expense(q));
   return page;

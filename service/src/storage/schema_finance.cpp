@@ -65,6 +65,100 @@ CREATE INDEX debts_by_time ON debts (business_id, created_at, id);
 CREATE INDEX debts_by_type_time ON debts (business_id, type, created_at, id);
 CREATE INDEX debts_by_status_time ON debts (business_id, type, status, created_at, id);
 )SQL"},
+      // Searching a list by words: trigram indexes find the few candidate rows, which the
+      // list's own LIKE then confirms, so a search means exactly what it did by scanning.
+      // list_versions moves with every write to expenses or debts, so a search remembered
+      // under an older number is known to be out of date (remembered_search.cpp). debt_counts
+      // holds the unsearched list's totals by type and status, as expenses_daily does for
+      // expenses, so a page never counts every debt.
+      {302, "expense and debt search indexes, list versions, debt counts", R"SQL(
+CREATE VIRTUAL TABLE expense_search USING fts5 (
+  search_text, content = 'expenses', tokenize = 'trigram'
+);
+INSERT INTO expense_search (expense_search) VALUES ('rebuild');
+CREATE TRIGGER expense_search_insert AFTER INSERT ON expenses BEGIN
+  INSERT INTO expense_search (rowid, search_text) VALUES (new.rowid, new.search_text);
+END;
+CREATE TRIGGER expense_search_delete AFTER DELETE ON expenses BEGIN
+  INSERT INTO expense_search (expense_search, rowid, search_text) VALUES ('delete', old.rowid, old.search_text);
+END;
+CREATE TRIGGER expense_search_update AFTER UPDATE OF search_text ON expenses BEGIN
+  INSERT INTO expense_search (expense_search, rowid, search_text) VALUES ('delete', old.rowid, old.search_text);
+  INSERT INTO expense_search (rowid, search_text) VALUES (new.rowid, new.search_text);
+END;
+
+CREATE VIRTUAL TABLE debt_search USING fts5 (
+  party_name, party_phone, content = 'debts', tokenize = 'trigram'
+);
+INSERT INTO debt_search (debt_search) VALUES ('rebuild');
+CREATE TRIGGER debt_search_insert AFTER INSERT ON debts BEGIN
+  INSERT INTO debt_search (rowid, party_name, party_phone) VALUES (new.rowid, new.party_name, new.party_phone);
+END;
+CREATE TRIGGER debt_search_delete AFTER DELETE ON debts BEGIN
+  INSERT INTO debt_search (debt_search, rowid, party_name, party_phone)
+  VALUES ('delete', old.rowid, old.party_name, old.party_phone);
+END;
+CREATE TRIGGER debt_search_update AFTER UPDATE OF party_name, party_phone ON debts BEGIN
+  INSERT INTO debt_search (debt_search, rowid, party_name, party_phone)
+  VALUES ('delete', old.rowid, old.party_name, old.party_phone);
+  INSERT INTO debt_search (rowid, party_name, party_phone) VALUES (new.rowid, new.party_name, new.party_phone);
+END;
+
+CREATE TABLE list_versions (
+  business_id TEXT NOT NULL,
+  list TEXT NOT NULL,
+  version INTEGER NOT NULL,
+  PRIMARY KEY (business_id, list)
+) WITHOUT ROWID;
+CREATE TRIGGER expenses_version_insert AFTER INSERT ON expenses BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (new.business_id, 'expenses', 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+END;
+CREATE TRIGGER expenses_version_update AFTER UPDATE ON expenses BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (new.business_id, 'expenses', 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+END;
+CREATE TRIGGER expenses_version_delete AFTER DELETE ON expenses BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (old.business_id, 'expenses', 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+END;
+CREATE TRIGGER debts_version_insert AFTER INSERT ON debts BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (new.business_id, 'debts', 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+END;
+CREATE TRIGGER debts_version_update AFTER UPDATE ON debts BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (new.business_id, 'debts', 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+END;
+CREATE TRIGGER debts_version_delete AFTER DELETE ON debts BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (old.business_id, 'debts', 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+END;
+
+CREATE TABLE debt_counts (
+  business_id TEXT NOT NULL,
+  type TEXT NOT NULL,
+  status TEXT NOT NULL,
+  debt_count INTEGER NOT NULL,
+  PRIMARY KEY (business_id, type, status)
+) WITHOUT ROWID;
+INSERT INTO debt_counts (business_id, type, status, debt_count)
+SELECT business_id, type, status, COUNT(*) FROM debts GROUP BY business_id, type, status;
+CREATE TRIGGER debt_counts_insert AFTER INSERT ON debts BEGIN
+  INSERT INTO debt_counts (business_id, type, status, debt_count) VALUES (new.business_id, new.type, new.status, 1)
+  ON CONFLICT (business_id, type, status) DO UPDATE SET debt_count = debt_counts.debt_count + 1;
+END;
+CREATE TRIGGER debt_counts_delete AFTER DELETE ON debts BEGIN
+  UPDATE debt_counts SET debt_count = debt_count - 1
+  WHERE business_id = old.business_id AND type = old.type AND status = old.status;
+END;
+CREATE TRIGGER debt_counts_update AFTER UPDATE OF business_id, type, status ON debts BEGIN
+  UPDATE debt_counts SET debt_count = debt_count - 1
+  WHERE business_id = old.business_id AND type = old.type AND status = old.status;
+  INSERT INTO debt_counts (business_id, type, status, debt_count) VALUES (new.business_id, new.type, new.status, 1)
+  ON CONFLICT (business_id, type, status) DO UPDATE SET debt_count = debt_counts.debt_count + 1;
+END;
+)SQL"},
   };
 }
 
