@@ -1,5 +1,6 @@
 // Fills one business with N stock items straight through the storage layer (the HTTP path
-// would take minutes for 100,000). Usage: seed_items DATA_DIR OWNER_EMAIL COUNT
+// would take minutes for 100,000). With "expiry", every item carries an expiry day, spread from
+// 60 days ago to 240 days ahead. Usage: seed_items DATA_DIR OWNER_EMAIL COUNT [expiry]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "domain/clock.hpp"
 #include "domain/ean13.hpp"
+#include "domain/expiry.hpp"
 #include "domain/ids.hpp"
 #include "storage/branch_store.hpp"
 #include "storage/database.hpp"
@@ -18,11 +20,13 @@
 using namespace kudiro;
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL COUNT\n", argv[0]);
+  if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "expiry")) {
+    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL COUNT [expiry]\n", argv[0]);
     return 2;
   }
   const int count = std::atoi(argv[3]);
+  const bool with_expiry = argc == 5;
+  const auto today = domain::business_today();
   storage::Database db(std::string(argv[1]) + "/kudiro.sqlite3");
   storage::apply_migrations(db);
   auto owner = storage::find_user_by_email(db, argv[2]);
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
       item.barcode = domain::instore_ean13(static_cast<std::uint64_t>(i));
       item.barcode_source = "KUDIRO_GENERATED";
     }
+    if (with_expiry) item.expiry_date = domain::format_day(today + std::chrono::days{i % 300 - 60});
     item.created_at = item.updated_at = now;
     storage::insert_item(db, item);
   }

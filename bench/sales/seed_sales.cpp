@@ -2,8 +2,10 @@
 // too long for a million lines): `items` stocks 4 items for the POST bench
 // and prints their ids; `lines` records sales of 4 lines each over the past
 // year until N sale lines exist, keeping the running daily totals as the
-// service does. `check` prints what the consistency check needs.
-// Usage: seed_sales DATA_DIR OWNER_EMAIL items | lines N | check ITEM_ID...
+// service does; with "existing" over every item the business already has
+// (e.g. seed_items's) rather than 200 of its own. `check` prints what the
+// consistency check needs.
+// Usage: seed_sales DATA_DIR OWNER_EMAIL items | lines N [existing] | check ITEM_ID...
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -50,7 +52,7 @@ std::string make_item(storage::Database& db, const std::string& business, const 
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL items | lines N | check ITEM_ID...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL items | lines N [existing] | check ITEM_ID...\n", argv[0]);
     return 2;
   }
   storage::Database db(std::string(argv[1]) + "/kudiro.sqlite3");
@@ -100,11 +102,15 @@ int main(int argc, char** argv) {
   if (mode == "lines") {
     const long long wanted = std::atoll(argv[4]);
     std::vector<std::string> items;
-    {
+    if (argc > 5 && std::string(argv[5]) == "existing") {
+      for (const auto& item : storage::list_items(db, business, {}, storage::ItemOrder::by_name, 10000000, 0))
+        items.push_back(item.id);
+    } else {
       storage::Transaction tx(db);
       for (int i = 0; i < 200; ++i) items.push_back(make_item(db, business, branch, i));
       tx.commit();
     }
+    if (items.empty()) return std::fprintf(stderr, "no items to sell\n"), 1;
     std::mt19937 rng(7);
     std::int64_t now = domain::now_utc_ms();
     auto started = std::chrono::steady_clock::now();
