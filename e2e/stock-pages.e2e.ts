@@ -13,7 +13,7 @@ import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { DEMO, launchChromium, openApp, signIn } from './support/browser';
 import { decodePdfColumns, withCheckDigit } from './support/barcodes';
-import { serviceAs, type ServiceCall } from './support/serviceApi';
+import { ownerApi, type OwnerCall } from './support/api';
 
 type Json = Record<string, any>;
 
@@ -35,7 +35,7 @@ describe('stock pages in Chromium', () => {
   let browser: Browser;
   let context: BrowserContext;
   let page: Page;
-  let api: ServiceCall;
+  let api: OwnerCall;
   let branchId = '';
   let work = '';
   // Earlier tabs stay open but hidden; only the shown one is a tab panel to the accessibility tree.
@@ -49,11 +49,8 @@ describe('stock pages in Chromium', () => {
   }
 
   async function createItem(name: string, buy: number, sell: number) {
-    const created = await api('/inventory', {
-      method: 'POST',
-      body: { name, branchId, quantityInPiece: 40, buyingPricePerPiece: buy, sellingPricePerPiece: sell },
-    });
-    expect(created.status).toBe(201);
+    const created = await api('POST', '/inventory', { name, branchId, quantityInPiece: 40, buyingPricePerPiece: buy, sellingPricePerPiece: sell });
+    expect((created.data as Json | undefined)?._id ?? created._id).toBeTruthy();
   }
 
   beforeAll(async () => {
@@ -61,8 +58,8 @@ describe('stock pages in Chromium', () => {
     dist = await serveDist();
     service = await startService({ allowOrigins: [dist.origin] });
     browser = await launchChromium();
-    api = await serviceAs(service, DEMO.owner);
-    branchId = ((await api('/branches')).data as Json[])[0]._id;
+    api = await ownerApi(service);
+    branchId = ((await api('GET', '/branches')).data as Json[])[0]._id;
     await createItem(MAKER_ITEM, 150, 250);
     await createItem(LABEL_ITEM, 900, 1200);
     context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1400, height: 900 } });
@@ -133,7 +130,7 @@ describe('stock pages in Chromium', () => {
     await row(view(), MAKER_ITEM).waitFor();
 
     // A maker's code another item carries is refused with the service's word; the dialog keeps it.
-    const taken = ((await api('/inventory?barcodeStatus=added&barcodeSource=MANUFACTURER&limit=1')).data as Json[])[0].barcode as string;
+    const taken = ((await api('GET', '/inventory?barcodeStatus=added&barcodeSource=MANUFACTURER&limit=1')).data as Json[])[0].barcode as string;
     await row(view(), MAKER_ITEM).getByRole('button', { name: 'Add Barcode' }).click();
     const dialog = page.getByRole('dialog');
     await dialog.getByLabel('Barcode', { exact: true }).fill(taken);
@@ -183,7 +180,7 @@ describe('stock pages in Chromium', () => {
     await dialog.getByRole('button', { name: 'Remove Barcode' }).click();
     await page.getByText('Barcode removed.').waitFor();
     await labelled.waitFor({ state: 'detached' });
-    const [rice] = (await api(`/inventory?search=${encodeURIComponent(LABEL_ITEM)}`)).data as Json[];
+    const [rice] = (await api('GET', `/inventory?search=${encodeURIComponent(LABEL_ITEM)}`)).data as Json[];
     expect([rice.barcode ?? null, rice.barcodeSource ?? null]).toEqual([null, null]);
 
     // The maker's code finds its item at the till; three pieces are sold.
@@ -201,7 +198,7 @@ describe('stock pages in Chromium', () => {
     const receipt = page.getByRole('dialog', { name: 'Receipt' });
     await receipt.getByTestId('receipt').waitFor();
     await receipt.getByRole('button', { name: 'Close' }).click();
-    const [tea] = (await api(`/inventory?search=${encodeURIComponent(MAKER_ITEM)}`)).data as Json[];
+    const [tea] = (await api('GET', `/inventory?search=${encodeURIComponent(MAKER_ITEM)}`)).data as Json[];
     expect(tea.totalQuantity).toBe(37);
   });
 
@@ -234,7 +231,7 @@ describe('stock pages in Chromium', () => {
 
   test('expiry: cards are the service\'s counts; a write-off fails offline and reaches the log online', async () => {
     await openPage('Expiry Management', 'Expiry Management');
-    const summary = (await api('/inventory/expiry/summary')).data as Json;
+    const summary = (await api('GET', '/inventory/expiry/summary')) as Json;
     const cards = view().getByRole('group', { name: 'Expiry summary' });
     await cards.waitFor();
     const cardValue = (label: string) => cards.getByRole('button', { name: new RegExp(`^${label}`) }).locator('.summary-value').textContent();
@@ -279,7 +276,7 @@ describe('stock pages in Chromium', () => {
     await confirm.getByRole('button', { name: 'Cancel' }).click();
     await context.setOffline(false);
     await expect(cell(victim, 5).textContent()).resolves.toBe(quantity);
-    const [before] = ((await api(`/inventory/expiry?range=expired&limit=100&search=${encodeURIComponent(name)}`)).data as Json[]).filter((i) => i.name === name);
+    const [before] = ((await api('GET', `/inventory/expiry?range=expired&limit=100&search=${encodeURIComponent(name)}`)).data as Json[]).filter((i) => i.name === name);
     expect(String(before.totalQuantity)).toBe(quantity);
 
     await victim.getByRole('button', { name: 'Mark as Removed' }).click();

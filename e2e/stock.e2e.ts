@@ -13,7 +13,7 @@ import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { DEMO, launchChromium, openApp, signIn } from './support/browser';
 import { decodePdf, ean13CheckDigitOk } from './support/barcodes';
-import { serviceAs } from './support/serviceApi';
+import { ownerApi } from './support/api';
 
 const ITEM = 'Journey Cola 35cl';
 
@@ -134,10 +134,10 @@ describe('stock journey in Chromium', () => {
     await expect(synced.locator('td').nth(5).textContent()).resolves.toBe('64');
     await expect(synced.getByText('Pending Sync').count()).resolves.toBe(0);
 
-    const api = await serviceAs(service, DEMO.owner);
-    const list = (await api(`/inventory?search=${encodeURIComponent(ITEM)}`)).data as Array<{ _id: string; name: string; totalQuantity: number; sellingPricePerPiece: number }>;
+    const api = await ownerApi(service);
+    const list = (await api('GET', `/inventory?search=${encodeURIComponent(ITEM)}`)).data as Array<{ _id: string; name: string; totalQuantity: number; sellingPricePerPiece: number }>;
     expect(list.map((i) => [i.name, i.totalQuantity, i.sellingPricePerPiece])).toEqual([[`${ITEM} (promo)`, 64, 240]]);
-    const history = (await api(`/inventory/${list[0]._id}/history`)).data as Array<{ adjustmentType: string; previousQuantity: number; updatedQuantity: number; reason: string }>;
+    const history = (await api('GET', `/inventory/${list[0]._id}/history`)) as unknown as Array<{ adjustmentType: string; previousQuantity: number; updatedQuantity: number; reason: string }>;
     expect(history.map((h) => [h.adjustmentType, h.previousQuantity, h.updatedQuantity, h.reason])).toEqual([['increase', 54, 64, 'New stock received']]);
 
     await context.close();
