@@ -1,5 +1,6 @@
-// Fills one business with N expenses and N debts straight through the storage layer (the HTTP
-// path would take minutes). Usage: seed_finance DATA_DIR OWNER_EMAIL COUNT
+// Fills one business with N expenses and N debts (or DEBTS debts) straight through the storage
+// layer (the HTTP path would take minutes). Usage: seed_finance DATA_DIR OWNER_EMAIL COUNT [DEBTS]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +19,12 @@
 using namespace kudiro;
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL COUNT\n", argv[0]);
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL COUNT [DEBTS]\n", argv[0]);
     return 2;
   }
   const int count = std::atoi(argv[3]);
+  const int debts = argc == 5 ? std::atoi(argv[4]) : count;
   storage::Database db(std::string(argv[1]) + "/kudiro.sqlite3");
   storage::apply_migrations(db);
   auto owner = storage::find_user_by_email(db, argv[2]);
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     f.expense_date = domain::shift_business_date(today, -static_cast<int>(rng() % 730));
     f.amount = 500 + static_cast<double>(rng() % 200000);
     storage::insert_expense(db, business, f, owner->id, owner->name, now - (count - i) * 1000LL);
+    if (i >= debts) continue;
 
     storage::NewDebt d;
     d.business_id = business;
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
     storage::insert_debt(db, d);
   }
   tx.commit();
-  std::printf("seeded %d expenses and %d debts in %.1f s\n", count, count,
+  std::printf("seeded %d expenses and %d debts in %.1f s\n", count, std::min(count, debts),
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   return 0;
 }

@@ -2,8 +2,9 @@
 #   source "$(dirname "${BASH_SOURCE[0]}")/../lib/service.sh"
 #   bench_init NAME                     ROOT, BUILD, SERVICE, WORK (removed on exit) and the checks
 #   bench_seeder SOURCE                 compiles a seeder against the service library → its path
-#   bench_new_business DATA [TYPE] [NAME]   a business owned by $EMAIL / $PASSWORD
+#   bench_new_business DATA [TYPE] [NAME] [OWNER]   a business owned by OWNER (default $EMAIL)
 #   bench_start_server DATA             serve on a free loopback port → URL, TOKEN (exported)
+#   bench_sign_in EMAIL                 prints the access token of EMAIL (password $PASSWORD)
 #   bench_stop_server
 #   bench_run LABEL SCRIPT [PATH]       one wrk run of bench/SCRIPT; prints LABEL and its RESULT line
 # bench_run reads THREADS (default 2), CONNECTIONS (default 8) and SECONDS_PER_RUN (default 10);
@@ -33,9 +34,9 @@ bench_seeder() {  # source file under bench/ → path of the built seeder
   echo "$out"
 }
 
-bench_new_business() {  # data dir, [type=POS], [name="Bench Shop"]
+bench_new_business() {  # data dir, [type=POS], [name="Bench Shop"], [owner e-mail=$EMAIL]
   "$SERVICE" create-business --data "$1" --name "${3:-Bench Shop}" --type "${2:-POS}" \
-    --owner-email "$EMAIL" --owner-password "$PASSWORD" >/dev/null
+    --owner-email "${4:-$EMAIL}" --owner-password "$PASSWORD" >/dev/null
 }
 
 bench_start_server() {  # data dir
@@ -44,11 +45,18 @@ bench_start_server() {  # data dir
   for _ in $(seq 100); do grep -q "listening on" "$WORK/serve.log" && break; sleep 0.1; done
   URL="$(grep -o 'http://[0-9.:]*' "$WORK/serve.log" | head -1)"
   [ -n "$URL" ] || { echo "the service did not start:" >&2; cat "$WORK/serve.log" >&2; exit 1; }
-  TOKEN="$(curl -s -H 'Content-Type: application/json' \
-    -d "{\"email\":\"$EMAIL\",\"password\":\"$PASSWORD\"}" "$URL/api/v1/auth/login" |
+  export URL
+  TOKEN="$(bench_sign_in "$EMAIL")"
+  export TOKEN
+}
+
+bench_sign_in() {  # e-mail (password $PASSWORD) → access token
+  local token
+  token="$(curl -s -H 'Content-Type: application/json' \
+    -d "{\"email\":\"$1\",\"password\":\"$PASSWORD\"}" "$URL/api/v1/auth/login" |
     sed -n 's/.*"accessToken":"\([^"]*\)".*/\1/p')"
-  [ -n "$TOKEN" ] || { echo "sign-in failed" >&2; exit 1; }
-  export URL TOKEN
+  [ -n "$token" ] || { echo "sign-in of $1 failed" >&2; exit 1; }
+  echo "$token"
 }
 
 bench_stop_server() {
