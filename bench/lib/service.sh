@@ -40,7 +40,8 @@ bench_new_business() {  # data dir, [type=POS], [name="Bench Shop"], [owner e-ma
 }
 
 bench_start_server() {  # data dir
-  "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" ${SERVE_ARGS:-} >"$WORK/serve.log" 2>&1 &
+  # No daily backup: copying a big database at start would run beside the figures.
+  "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" --keep-backups 0 ${SERVE_ARGS:-} >"$WORK/serve.log" 2>&1 &
   SERVER_PID=$!
   for _ in $(seq 100); do grep -q "listening on" "$WORK/serve.log" && break; sleep 0.1; done
   URL="$(grep -o 'http://[0-9.:]*' "$WORK/serve.log" | head -1)"

@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "create-business @DATA --name Shop --type POS --owner-email a@b.test --owner-password long-enough "
                 "--bogus 1",
                 "unknown option --bogus"},
+        Refused{"BackupWithoutOut", "backup @DATA", "--out FILE is required"},
+        Refused{"RestoreWithoutFrom", "restore @DATA", "--from FILE is required"},
+        Refused{"RestoreUnknownOption", "restore @DATA --from x.kudiro-backup --force yes", "unknown option --force"},
+        Refused{"KeepBackupsNotANumber", "serve @DATA --keep-backups many",
+                "--keep-backups must be a positive whole number"},
         Refused{"UnknownCommand", "frobnicate @DATA", "unknown command frobnicate"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
@@ -90,7 +95,7 @@ TEST(CommandLine, ServeTakesEachOfItsOptions) {
   TempDir data;
   std::string cmd = std::string(KUDIRO_SERVICE_EXE) + " serve --listen 127.0.0.1:0 --data " + data.path.string() +
                     " --allow-origin http://127.0.0.1:1 --allow-origin=http://127.0.0.1:2 --access-token-ttl 60"
-                    " --threads 2 </dev/null 2>&1";
+                    " --threads 2 --keep-backups 3 </dev/null 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::array<char, 256> line{};
   std::string first = fgets(line.data(), line.size(), pipe) ? line.data() : "";

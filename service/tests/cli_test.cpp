@@ -16,22 +16,13 @@
 #include <string>
 #include <thread>
 
+#include "support/service_process.hpp"
+
 using nlohmann::json;
+using kudiro::test_support::TempDir;
+using Served = kudiro::test_support::ServedProcess;
 
 namespace {
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / ("kudiro-cli-test-" + std::to_string(rd()));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 struct Run {
   int status;
@@ -48,47 +39,6 @@ Run run(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-// `serve` as a child process; reads its ready line to learn the port.
-struct Served {
-  pid_t pid = -1;
-  int port = 0;
-  FILE* out = nullptr;
-  explicit Served(const std::filesystem::path& data) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      execl(KUDIRO_SERVICE_EXE, KUDIRO_SERVICE_EXE, "serve", "--listen", "127.0.0.1:0", "--data", data.c_str(), nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    out = fdopen(fds[0], "r");
-    char line[256] = {0};
-    if (fgets(line, sizeof line, out)) {
-      std::smatch m;
-      std::string s(line);
-      if (std::regex_match(s, m, std::regex("kudiro-service listening on http://127\\.0\\.0\\.1:(\\d+)\n")))
-        port = std::stoi(m[1]);
-    }
-  }
-  int stop() {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (out) fclose(out);
-    pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~Served() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 int login(int port, const std::string& email, const std::string& password) {
   httplib::Client client("127.0.0.1", port);
   auto res = client.Post("/api/v1/auth/login", json{{"email", email}, {"password", password}}.dump(), "application/json");
@@ -98,7 +48,7 @@ int login(int port, const std::string& email, const std::string& password) {
 }  // namespace
 
 TEST(Cli, SeedDemoThenServeSignsInEveryDemoAccount) {
-  TempDir data;
+  TempDir data("kudiro-cli-test-");
   auto seeded = run("seed-demo --data " + data.path.string());
   EXPECT_EQ(seeded.status, 0);
   EXPECT_NE(seeded.out.find("owner@demo.kudiro.test"), std::string::npos);
@@ -109,16 +59,16 @@ TEST(Cli, SeedDemoThenServeSignsInEveryDemoAccount) {
   EXPECT_NE(again.out.find("already"), std::string::npos);
 
   Served served(data.path);
-  ASSERT_GT(served.port, 0);
+  ASSERT_GT(served.port(), 0);
   struct Case {
     const char* email;
     const char* password;
   } cases[] = {{"owner@demo.kudiro.test", "demo-owner-1"},
                {"cashier@demo.kudiro.test", "demo-cashier-1"},
                {"clerk@demo.kudiro.test", "demo-clerk-1"}};
-  for (const auto& c : cases) EXPECT_EQ(login(served.port, c.email, c.password), 200) << c.email;
+  for (const auto& c : cases) EXPECT_EQ(login(served.port(), c.email, c.password), 200) << c.email;
 
-  httplib::Client client("127.0.0.1", served.port);
+  httplib::Client client("127.0.0.1", served.port());
   auto res = client.Post("/api/v1/auth/login", json{{"email", "cashier@demo.kudiro.test"}, {"password", "demo-cashier-1"}}.dump(),
                          "application/json");
   auto user = json::parse(res->body)["data"]["user"];
@@ -130,7 +80,7 @@ TEST(Cli, SeedDemoThenServeSignsInEveryDemoAccount) {
 }
 
 TEST(Cli, CreateBusinessChecksItsArguments) {
-  TempDir data;
+  TempDir data("kudiro-cli-test-");
   std::string base = "create-business --data " + data.path.string();
   struct Case {
     std::string args;
@@ -147,17 +97,17 @@ TEST(Cli, CreateBusinessChecksItsArguments) {
   EXPECT_EQ(run("no-such-command").status, 2);
 
   Served served(data.path);
-  ASSERT_GT(served.port, 0);
-  EXPECT_EQ(login(served.port, "ayo@tailor.test", "ayo-secret-1"), 200);
+  ASSERT_GT(served.port(), 0);
+  EXPECT_EQ(login(served.port(), "ayo@tailor.test", "ayo-secret-1"), 200);
   EXPECT_EQ(served.stop(), 0);
 }
 
 TEST(Cli, SigtermLetsOpenWritesFinishAndKeepsTheDatabaseWhole) {
-  TempDir data;
+  TempDir data("kudiro-cli-test-");
   ASSERT_EQ(run("seed-demo --data " + data.path.string()).status, 0);
   Served served(data.path);
-  ASSERT_GT(served.port, 0);
-  httplib::Client client("127.0.0.1", served.port);
+  ASSERT_GT(served.port(), 0);
+  httplib::Client client("127.0.0.1", served.port());
   auto res = client.Post("/api/v1/auth/login", json{{"email", "owner@demo.kudiro.test"}, {"password", "demo-owner-1"}}.dump(),
                          "application/json");
   std::string token = json::parse(res->body)["data"]["accessToken"];
@@ -168,7 +118,7 @@ TEST(Cli, SigtermLetsOpenWritesFinishAndKeepsTheDatabaseWhole) {
   std::vector<std::thread> writers;
   for (int w = 0; w < 4; ++w) {
     writers.emplace_back([&, w] {
-      httplib::Client c("127.0.0.1", served.port);
+      httplib::Client c("127.0.0.1", served.port());
       for (int i = 0; i < 50; ++i) {
         auto r = c.Post("/api/v1/branches", auth,
                         json{{"branchName", "W" + std::to_string(w) + "-" + std::to_string(i)}, {"location", "L"}}.dump(),
@@ -184,8 +134,8 @@ TEST(Cli, SigtermLetsOpenWritesFinishAndKeepsTheDatabaseWhole) {
 
   // Every branch that was confirmed is there, and the file is intact.
   Served again(data.path);
-  ASSERT_GT(again.port, 0);
-  httplib::Client c2("127.0.0.1", again.port);
+  ASSERT_GT(again.port(), 0);
+  httplib::Client c2("127.0.0.1", again.port());
   auto login2 = c2.Post("/api/v1/auth/login", json{{"email", "owner@demo.kudiro.test"}, {"password", "demo-owner-1"}}.dump(),
                         "application/json");
   std::string token2 = json::parse(login2->body)["data"]["accessToken"];

@@ -1,6 +1,7 @@
 #include "app/cli.hpp"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include "app/money_commands.hpp"
+#include "app/restore.hpp"
 #include "app/seed_demo.hpp"
 #include "app/service.hpp"
 #include "domain/accounts.hpp"
 #include "http/api_error.hpp"
 #include "http/validation.hpp"
+#include "storage/backup_file.hpp"
 
 namespace kudiro::app {
 namespace {
@@ -25,6 +28,9 @@ constexpr const char* kUsage =
     "usage:\n"
     "  kudiro-service serve [--listen HOST:PORT] [--data DIR] [--allow-origin ORIGIN ...]\n"
     "                       [--access-token-ttl SECONDS] [--threads N] [--account-lookup-url URL]\n"
+    "                       [--keep-backups N]   (daily backups kept under DIR/backups; 0: none)\n"
+    "  kudiro-service backup [--data DIR] --out FILE      (while serving too; one file with the images)\n"
+    "  kudiro-service restore [--data DIR] --from FILE    (with the service stopped)\n"
     "  kudiro-service seed-demo [--data DIR] [--owner-password P] [--cashier-password P] [--clerk-password P]\n"
     "                       [--tailor-password P] [--stitcher-password P]\n"
     "  kudiro-service create-business --name NAME --type POS|CORPORATE|FASHION --owner-email EMAIL\n"
@@ -131,8 +137,47 @@ ServiceSettings settings_from(const Args& a) {
   return s;
 }
 
+int whole_number_or_zero(const std::string& text, const std::string& what) {
+  return text == "0" ? 0 : static_cast<int>(number(text, what));
+}
+
+std::string megabytes(std::uintmax_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
+int backup(const Args& a) {
+  auto settings = settings_from(a);
+  if (!a.has("out") || a.get("out").empty()) throw UsageError("--out FILE is required");
+  std::filesystem::path out = a.get("out");
+  a.refuse_unknown();
+  std::error_code ignored;
+  if (std::filesystem::weakly_canonical(out, ignored) == std::filesystem::weakly_canonical(settings.database_file(), ignored))
+    throw UsageError("--out must not be the database itself");
+  auto summary = storage::write_backup(settings.database_file(), settings.uploads_dir(), out);
+  std::cout << "Backed up " << settings.data_dir.string() << " to " << out.string() << " (" << megabytes(summary.bytes)
+            << ", " << summary.uploads << " images); integrity check: ok." << std::endl;
+  return 0;
+}
+
+int restore(const Args& a) {
+  auto settings = settings_from(a);
+  if (!a.has("from") || a.get("from").empty()) throw UsageError("--from FILE is required");
+  std::filesystem::path from = a.get("from");
+  a.refuse_unknown();
+  auto report = restore_data(settings, from);
+  std::cout << "Restored " << from.string() << " into " << settings.data_dir.string() << " ("
+            << megabytes(report.restored.bytes) << ", " << report.restored.uploads << " images)." << std::endl;
+  if (!report.replaced.empty())
+    std::cout << "The database it replaced is kept as " << report.replaced.string() << "." << std::endl;
+  return 0;
+}
+
 int serve(const Args& a) {
   auto settings = settings_from(a);
+  int keep_backups = a.has("keep-backups") ? whole_number_or_zero(a.get("keep-backups"), "--keep-backups")
+                                           : DailyBackups::kKeptByDefault;
   a.refuse_unknown();
   // Signals are taken by one waiting thread, so the server threads never see them.
   sigset_t signals;
@@ -143,6 +188,7 @@ int serve(const Args& a) {
   std::signal(SIGPIPE, SIG_IGN);
 
   Service service(settings);
+  service.keep_backups(keep_backups);
   service.start();
   std::cout << "kudiro-service listening on " << service.base_url() << std::endl;
   int received = 0;
@@ -241,6 +287,8 @@ int run_cli(int argc, char** argv) {
     if (args.command == "serve") return serve(args);
     if (args.command == "seed-demo") return seed(args);
     if (args.command == "create-business") return create_business(args);
+    if (args.command == "backup") return backup(args);
+    if (args.command == "restore") return restore(args);
     if (args.command == "--version" || args.command == "version") {
       std::cout << "kudiro-service " << KUDIRO_VERSION << "\n";
       return 0;

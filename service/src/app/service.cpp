@@ -24,17 +24,24 @@ std::unique_ptr<storage::DatabasePool> open_data(const ServiceSettings& settings
 }
 
 Service::Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer)
-    : settings_(std::move(settings)), mailer_(std::move(mailer)) {
+    : settings_(std::move(settings)),
+      lock_(std::make_unique<DataLock>(settings_.data_dir, "starting another service on it")),
+      mailer_(std::move(mailer)) {
   if (!mailer_) mailer_ = std::make_unique<mail::OutboxMailer>(settings_.outbox_dir());
   pool_ = open_data(settings_);
   routes::register_all_routes(router_);
   server_ = std::make_unique<http::HttpServer>(settings_, *mailer_, *pool_, router_);
+  server_->on_write([this] {
+    if (backups_) backups_->note_write();
+  });
 }
 
 Service::~Service() { stop(); }
 
 int Service::start() {
   int port = server_->bind(settings_.listen_host, settings_.listen_port);
+  backups_ = std::make_unique<DailyBackups>(settings_, keep_backups_);
+  backups_->note_write();
   thread_ = std::thread([this] { server_->serve(); });
   // A shop's first search after opening should not wait for its item list to be read.
   warm_up_ = std::thread([this] {
@@ -53,6 +60,7 @@ void Service::stop() {
   if (!thread_.joinable()) return;
   server_->stop();
   thread_.join();
+  if (backups_) backups_->wait();
 }
 
 }  // namespace kudiro::app

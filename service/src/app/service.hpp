@@ -3,6 +3,8 @@
 #include <string>
 #include <thread>
 
+#include "app/daily_backups.hpp"
+#include "app/data_lock.hpp"
 #include "app/settings.hpp"
 #include "http/router.hpp"
 #include "http/server.hpp"
@@ -23,7 +25,12 @@ class Service {
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
 
-  // Binds and serves on a background thread; returns the bound port.
+  // How many daily backups to keep (DailyBackups::kKeptByDefault; 0: none). Before start().
+  void keep_backups(int count) { keep_backups_ = count; }
+  // Holds the data folder's lock from here on: a second service or a restore on the same
+  // folder is refused (DataFolderBusy).
+  // Binds and serves on a background thread; returns the bound port. Takes today's backup in
+  // the background when it is missing.
   int start();
   // Stops accepting, lets in-flight requests finish, closes the database.
   void stop();
@@ -33,10 +40,13 @@ class Service {
 
  private:
   ServiceSettings settings_;
+  std::unique_ptr<DataLock> lock_;  // first taken, last let go
   std::unique_ptr<mail::Mailer> mailer_;
   std::unique_ptr<storage::DatabasePool> pool_;
   http::Router router_;
   std::unique_ptr<http::HttpServer> server_;
+  int keep_backups_ = DailyBackups::kKeptByDefault;
+  std::unique_ptr<DailyBackups> backups_;
   std::thread thread_;
   std::thread warm_up_;
 };

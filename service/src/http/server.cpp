@@ -134,6 +134,7 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
       res.set_content(std::move(reply.bytes), reply.content_type);
     else if (reply.status != 204)
       res.set_content(reply.body.dump(), "application/json");
+    if (method != Method::Get && reply.status < 400 && after_write_) after_write_();
   } catch (const ApiError& e) {
     write_error(res, e.status, e.message);
   } catch (const storage::ConstraintError& e) {
@@ -142,6 +143,12 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
     int primary = e.code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
       write_error(res, 503, "The service is busy. Please try again.");
+    } else if (primary == SQLITE_FULL) {
+      // Nothing of this request was kept; what was answered before is safe. The till keeps
+      // the work queued and sends it again once the disk has room.
+      std::cerr << "[service] disk full on " << method_name(method) << " " << req.path << ": " << e.what() << std::endl;
+      write_error(res, 503, "The service's disk is full, so nothing more can be saved. Free some space on the "
+                            "computer that runs it; your work is kept and will be sent again.");
     } else {
       std::cerr << "[service] database error on " << method_name(method) << " " << req.path << ": " << e.what()
                 << std::endl;

@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ class HttpServer {
   void serve();
   void stop();
   const std::string& base_url() const { return context_.base_url; }
+  // Called after every write (POST, PUT, PATCH, DELETE) answered with success. Set before serve().
+  void on_write(std::function<void()> hook) { after_write_ = std::move(hook); }
 
  private:
   void dispatch(Method method, const httplib::Request& req, httplib::Response& res);
@@ -33,6 +36,7 @@ class HttpServer {
   CorsPolicy cors_;
   ServiceContext context_;
   std::unique_ptr<httplib::Server> server_;
+  std::function<void()> after_write_;
 };
 
 }  // namespace kudiro::http

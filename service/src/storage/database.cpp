@@ -1,5 +1,7 @@
 #include "storage/database.hpp"
+#include "storage/page_limit.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -275,19 +277,50 @@ DatabasePool::~DatabasePool() {
   if (writer_group().open_on == writer_.get()) commit_open_group();
 }
 
+namespace {
+
+// SQLite's own ceiling, which stands for "no cap".
+constexpr std::int64_t kNoPageLimit = 4294967294;
+std::atomic<std::int64_t> page_limit{0};
+std::atomic<bool> page_limit_used{false};
+
+// Each connection takes the cap at its lease. Until a test sets one this is a single load.
+void apply_page_limit(Database& db) {
+  if (!page_limit_used.load(std::memory_order_relaxed)) return;
+  auto wanted = page_limit.load();
+  if (wanted <= 0) wanted = kNoPageLimit;
+  auto current = db.prepare("PRAGMA max_page_count");
+  if (current.step() && current.i64(0) == wanted) return;
+  // A number of our own, never input: a pragma's value cannot be bound.
+  auto sql = "PRAGMA max_page_count=" + std::to_string(wanted);
+  current.reset();
+  db.exec_script(sql.c_str());
+}
+
+}  // namespace
+
+void limit_database_pages(std::int64_t pages) {
+  page_limit = pages;
+  page_limit_used = true;
+}
+
 DatabasePool::Lease DatabasePool::acquire() {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (!idle_.empty()) {
       auto db = std::move(idle_.back());
       idle_.pop_back();
+      lock.unlock();
+      apply_page_limit(*db);
       return Lease(*this, std::move(db));
     }
     if (opened_ < size_) {
       ++opened_;
       lock.unlock();
       try {
-        return Lease(*this, std::make_unique<Database>(file_));
+        auto db = std::make_unique<Database>(file_);
+        apply_page_limit(*db);
+        return Lease(*this, std::move(db));
       } catch (...) {
         std::lock_guard again(mutex_);
         --opened_;
@@ -312,6 +345,7 @@ DatabasePool::WriterLease DatabasePool::acquire_writer() {
   if (!got) throw DbError(SQLITE_BUSY, "database is busy");
   try {
     if (!writer_) writer_ = std::make_unique<Database>(file_);
+    apply_page_limit(*writer_);
     if (g.open_on && g.open_on != writer_.get()) commit_open_group();  // another pool's group
     if (!g.open_on) {
       writer_->prepare("BEGIN IMMEDIATE").run();

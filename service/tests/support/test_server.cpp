@@ -23,7 +23,10 @@ std::filesystem::path fresh_dir() {
 
 }  // namespace
 
-TestServer::TestServer(Configure configure) : configure_(std::move(configure)), data_dir_(fresh_dir()) { start(); }
+TestServer::TestServer(Configure configure, int keep_backups)
+    : configure_(std::move(configure)), keep_backups_(keep_backups), data_dir_(fresh_dir()) {
+  start();
+}
 
 TestServer::~TestServer() {
   stop();
@@ -39,6 +42,7 @@ void TestServer::start() {
   s.threads = 8;
   if (configure_) configure_(s);
   service_ = std::make_unique<app::Service>(s);
+  service_->keep_backups(keep_backups_);
   port_ = service_->start();
 }
 
@@ -56,7 +60,12 @@ std::string TestServer::url() const { return "http://127.0.0.1:" + std::to_strin
 
 Response TestServer::request(const std::string& method, const std::string& path, const std::optional<json>& body,
                              const std::string& token, const httplib::Headers& extra) {
-  httplib::Client client("127.0.0.1", port_);
+  return send_request(port_, method, path, body, token, extra);
+}
+
+Response send_request(int port, const std::string& method, const std::string& path, const std::optional<json>& body,
+                      const std::string& token, const httplib::Headers& extra) {
+  httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(30, 0);
   std::string full = path.rfind("/api/", 0) == 0 || path.rfind("/uploads/", 0) == 0 ? path : "/api/v1" + path;
   httplib::Headers headers = extra;

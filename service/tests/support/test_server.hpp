@@ -38,7 +38,8 @@ struct Account {
 class TestServer {
  public:
   using Configure = std::function<void(ServiceSettings&)>;
-  explicit TestServer(Configure configure = {});
+  // Daily backups are off unless a test asks for them (`keep_backups`, as `serve --keep-backups`).
+  explicit TestServer(Configure configure = {}, int keep_backups = 0);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -84,12 +85,18 @@ class TestServer {
  private:
   void start();
   Configure configure_;
+  int keep_backups_;
   std::filesystem::path data_dir_;
   std::unique_ptr<app::Service> service_;
   int port_ = 0;
   std::optional<Account> owner_;
   int counter_ = 0;
 };
+
+// One request to the service on 127.0.0.1:`port`, as TestServer::request sends it.
+Response send_request(int port, const std::string& method, const std::string& path,
+                      const std::optional<json>& body = std::nullopt, const std::string& token = "",
+                      const httplib::Headers& headers = {});
 
 // Pulls the first run of `digits` consecutive digits out of a text (a code from a mail).
 std::string first_code(const std::string& text, std::size_t digits = 6);
