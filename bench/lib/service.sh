@@ -7,7 +7,8 @@
 #   bench_sign_in EMAIL                 prints the access token of EMAIL (password $PASSWORD)
 #   bench_stop_server
 #   bench_run LABEL SCRIPT [PATH]       one wrk run of bench/SCRIPT; prints LABEL and its RESULT line
-# bench_run reads THREADS (default 2), CONNECTIONS (default 8) and SECONDS_PER_RUN (default 10);
+# bench_run reads THREADS (default 2), CONNECTIONS (default 8), SECONDS_PER_RUN (default 10) and
+# TIMEOUT (wrk's, default 2s: slower answers count as errors);
 # SERVE_ARGS adds options to `kudiro-service serve` (for example "--threads 4").
 
 EMAIL="${EMAIL:-bench-owner@kudiro.test}"
@@ -69,7 +70,7 @@ bench_stop_server() {
 }
 
 bench_run() {  # label, lua script under bench/, [path for wrk/get.lua]
-  BENCH_PATH="${3:-}" wrk -t"${THREADS:-2}" -c"${CONNECTIONS:-8}" -d"${SECONDS_PER_RUN:-10}s" \
+  BENCH_PATH="${3:-}" wrk -t"${THREADS:-2}" -c"${CONNECTIONS:-8}" -d"${SECONDS_PER_RUN:-10}s" --timeout "${TIMEOUT:-2s}" \
     -s "$ROOT/bench/$2" "$URL" | sed -n "s|^RESULT |$1 |p"
 }
 

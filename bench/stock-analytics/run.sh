@@ -4,15 +4,20 @@
 # N items, each with an expiry day, and M sale lines over those items in the past year.
 # Needs a built tree: KUDIRO_BUILD_DIR (default build). Usage:
 #   bench/stock-analytics/run.sh [ITEMS=100000] [LINES=1000000] [SECONDS=10]
+# Seeding a million lines takes minutes: KEEP_DATA=DIR seeds into DIR once and reuses it after.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/service.sh"
 ITEMS="${1:-100000}" LINES="${2:-1000000}" SECONDS_PER_RUN="${3:-10}"
 bench_init stock-analytics
 
-bench_new_business "$WORK/data"
-"$(bench_seeder inventory/seed_items.cpp)" "$WORK/data" "$EMAIL" "$ITEMS" expiry
-"$(bench_seeder sales/seed_sales.cpp)" "$WORK/data" "$EMAIL" lines "$LINES" existing
-bench_start_server "$WORK/data"
+DATA="${KEEP_DATA:-$WORK/data}"
+if [ ! -f "$DATA/kudiro.sqlite3" ]; then
+  mkdir -p "$DATA"
+  bench_new_business "$DATA"
+  "$(bench_seeder inventory/seed_items.cpp)" "$DATA" "$EMAIL" "$ITEMS" expiry
+  "$(bench_seeder sales/seed_sales.cpp)" "$DATA" "$EMAIL" lines "$LINES" existing
+fi
+bench_start_server "$DATA"
 
 # The shop's days are Lagos days (UTC+1 all year).
 TODAY="$(TZ=Africa/Lagos date +%F)"
@@ -22,7 +27,7 @@ answer_size() {  # path → bytes of its answer
   curl -s -o /dev/null -w '%{size_download}' -H "Authorization: Bearer $TOKEN" "$URL$1"
 }
 
-THREADS=1 CONNECTIONS=1
+THREADS=1 CONNECTIONS=1 TIMEOUT=60s
 echo "kudiro-service, $ITEMS items with expiry days, $LINES sale lines over them in a year;"
 echo "wrk -t1 -c1 -d${SECONDS_PER_RUN}s, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "targets (p50): stock analytics <= 300 ms; sales analytics <= 150 ms (30 days), <= 600 ms (year);"

@@ -455,7 +455,7 @@ ExpiryCounts expiry_counts(Database& db, const std::string& business_id, const s
                            const std::string& today, const std::string& in_1_week, const std::string& in_2_weeks,
                            const std::string& in_1_month, const std::string& in_2_months,
                            const std::string& in_3_months) {
-  auto q = db.prepare(R"SQL(
+  static constexpr std::string_view counts = R"SQL(
 SELECT COUNT(*),
   COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?8), 0),
   COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?7), 0),
@@ -464,8 +464,12 @@ SELECT COUNT(*),
   COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?4), 0),
   COALESCE(SUM(expiry_date < ?3), 0)
 FROM inventory_items
-WHERE business_id = ?1 AND expiry_date IS NOT NULL AND (?2 IS NULL OR branch_id = ?2)
-)SQL");
+WHERE business_id = ?1 AND expiry_date IS NOT NULL)SQL";
+  // Without a branch the expiry index alone answers; a branch term, even one left empty, would
+  // make the count read every dated item's row for its branch.
+  static const std::string whole_business = std::string(counts) + " AND ?2 IS NULL";
+  static const std::string one_branch = std::string(counts) + " AND branch_id = ?2";
+  auto q = db.prepare(branch_id ? one_branch : whole_business);
   q.args(business_id, branch_id, today, in_1_week, in_2_weeks, in_1_month, in_2_months, in_3_months);
   ExpiryCounts c;
   if (q.step()) c = {q.i64(0), q.i64(1), q.i64(2), q.i64(3), q.i64(4), q.i64(5), q.i64(6)};
