@@ -2,6 +2,9 @@
 // deletion guarded by sales history, and a customer's purchase history.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "sales_fixture.hpp"
 
 using namespace kudiro::sales_test;
@@ -216,6 +219,99 @@ TEST(CustomersHttp, HistoryFiguresFollowLagosMonthsAndDiscounts) {
   EXPECT_EQ(second["meta"], (json{{"total", 3}, {"page", 2}, {"lastPage", 2}, {"limit", 2}}));
   ASSERT_EQ(second["data"].size(), 1u);
   EXPECT_EQ(second["data"][0]["_id"], jan["_id"]);
+}
+
+// Top products are kept as running monthly totals; after every kind of write they must equal
+// a recount of the customer's sales, for whole months, parts of months and all time.
+TEST(CustomersHttp, TopProductsEqualARecountAfterEveryWrite) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  std::string id = add(shop, form("Ada Obi", "0801"))["_id"];
+  json soap = shop.item("Soap");
+  json rice = carton_item(shop, "Rice");
+
+  struct Line {
+    std::string name;
+    double pieces, amount;
+  };
+  struct Sold {
+    std::string id, lagos_day;
+    std::vector<Line> lines;
+  };
+  std::vector<Sold> sold;
+  auto sell_at = [&](std::vector<json> lines, std::vector<Line> model, const std::string& at,
+                     const std::string& lagos_day) {
+    json sale = sell(shop, std::move(lines), {{"customerId", id}});
+    EXPECT_EQ(shop.patch("/sales/" + sale["_id"].get<std::string>(), {{"createdAt", at}}).status, 200);
+    sold.push_back({sale["_id"], lagos_day, std::move(model)});
+  };
+  auto move = [&](std::size_t n, const std::string& at, const std::string& lagos_day) {
+    EXPECT_EQ(shop.patch("/sales/" + sold[n].id, {{"createdAt", at}}).status, 200);
+    sold[n].lagos_day = lagos_day;
+  };
+
+  struct Period {
+    const char* query;
+    std::string first, last;  // Lagos days, both included
+  };
+  const std::vector<Period> periods = {
+      {"", "0000-00-00", "9999-99-99"},
+      {"startDate=2025-02-01&endDate=2025-02-28", "2025-02-01", "2025-02-28"},
+      {"startDate=2025-01-20&endDate=2025-03-10", "2025-01-20", "2025-03-10"},
+      {"startDate=2025-02-10&endDate=2025-02-20", "2025-02-10", "2025-02-20"},
+      {"startDate=2025-01-01&endDate=2025-02-28", "2025-01-01", "2025-02-28"},
+      {"startDate=2025-03-01", "2025-03-01", "9999-99-99"},
+  };
+  auto check = [&](const std::string& after) {
+    for (const auto& p : periods) {
+      struct Totals {
+        double pieces = 0, amount = 0;
+        std::set<std::string> sales;
+      };
+      std::map<std::string, Totals> want;
+      for (const auto& s : sold) {
+        if (s.lagos_day < p.first || s.lagos_day > p.last) continue;
+        for (const auto& l : s.lines) {
+          want[l.name].pieces += l.pieces;
+          want[l.name].amount += l.amount;
+          want[l.name].sales.insert(s.id);
+        }
+      }
+      auto top = shop.get("/customers/" + id + "/top-products?limit=50&" + p.query).body;
+      ASSERT_EQ(top.size(), want.size()) << after << " " << p.query << " " << top.dump();
+      for (const auto& t : top) {
+        const auto& w = want[t["name"].get<std::string>()];
+        EXPECT_DOUBLE_EQ(t["totalQuantity"], w.pieces) << after << " " << p.query << " " << t.dump();
+        EXPECT_DOUBLE_EQ(t["totalAmountSpent"], w.amount) << after << " " << p.query << " " << t.dump();
+        EXPECT_EQ(t["salesCount"], static_cast<int>(w.sales.size())) << after << " " << p.query << " " << t.dump();
+      }
+    }
+  };
+
+  sell_at({line(soap, 4, "piece", 100)}, {{"Soap", 4, 400}}, "2025-01-31T22:59:00Z", "2025-01-31");
+  // Rice twice in one sale: one sale of rice, 25 pieces.
+  sell_at({line(rice, 1, "carton", 6000), line(soap, 2, "piece", 100), line(rice, 1, "piece", 300)},
+          {{"Rice", 24, 6000}, {"Soap", 2, 200}, {"Rice", 1, 300}}, "2025-01-31T23:30:00Z", "2025-02-01");
+  sell_at({line(soap, 1, "piece", 100)}, {{"Soap", 1, 100}}, "2025-02-14T12:00:00Z", "2025-02-14");
+  sell_at({line(rice, 3, "piece", 300)}, {{"Rice", 3, 900}}, "2025-03-05T09:00:00Z", "2025-03-05");
+  sell(shop, {line(soap, 9, "piece", 100)});  // a walk-in, in no customer's figures
+  check("after selling");
+
+  move(1, "2025-03-01T10:00:00Z", "2025-03-01");  // to another month
+  move(2, "2025-02-15T12:00:00Z", "2025-02-15");  // within its month
+  check("after moving");
+
+  EXPECT_EQ(shop.del("/sales/" + sold[0].id).status, 200);
+  sold.erase(sold.begin());
+  check("after deleting one sale");
+  EXPECT_EQ(shop.del("/sales/" + sold[0].id).status, 200);  // the one with rice twice
+  sold.erase(sold.begin());
+  check("after deleting the sale with two rice lines");
+  while (!sold.empty()) {
+    EXPECT_EQ(shop.del("/sales/" + sold.back().id).status, 200);
+    sold.pop_back();
+  }
+  check("after deleting every sale");
 }
 
 TEST(CustomersHttp, TheTillMayFindAndAddCustomersButNotChangeThem) {

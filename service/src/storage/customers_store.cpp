@@ -1,8 +1,10 @@
 #include "storage/customers_store.hpp"
 
+#include <cstdlib>
 #include <limits>
 
 #include "domain/ids.hpp"
+#include "domain/sales_calendar.hpp"
 #include "storage/like_pattern.hpp"
 
 namespace kudiro::storage {
@@ -28,6 +30,37 @@ std::int64_t span_from(const std::optional<domain::TimeSpan>& p) {
 }
 std::int64_t span_to(const std::optional<domain::TimeSpan>& p) {
   return p ? p->toMs : std::numeric_limits<std::int64_t>::max();
+}
+
+// The customer's lines from `created_at >= ` on; the caller ends the condition.
+constexpr const char* kLinesBetween =
+    "SELECT l.item_id, MAX(l.name), SUM(l.pieces), COUNT(DISTINCT l.sale_id), SUM(l.net_amount)"
+    " FROM sales s JOIN sale_lines l ON l.sale_id = s.id"
+    " WHERE s.customer_id = ?1 AND s.business_id = ?2 AND s.created_at >= ";
+
+// A period cut at Lagos month starts: the whole months inside it, and the parts before and
+// after them (either may be empty). No period is all whole months.
+struct MonthCut {
+  domain::TimeSpan whole, before, after;
+};
+
+std::optional<std::int64_t> month_start_of(std::int64_t ms) {
+  auto day = domain::business_date(ms);  // "YYYY-MM-DD" for the years a period can name
+  if (day.size() != 10) return std::nullopt;
+  auto month = domain::business_month_span(std::atoi(day.c_str() + 5), std::atoi(day.c_str()));
+  if (!month) return std::nullopt;
+  return month->fromMs;
+}
+
+MonthCut whole_months(const std::optional<domain::TimeSpan>& period) {
+  constexpr auto lowest = std::numeric_limits<std::int64_t>::min(), highest = std::numeric_limits<std::int64_t>::max();
+  constexpr domain::TimeSpan none{0, 0};
+  if (!period) return {{lowest, highest}, none, none};
+  auto first = month_start_of(period->fromMs);
+  if (first && *first < period->fromMs) first = month_start_of(*first + 32LL * 24 * 3600 * 1000);
+  const auto last = month_start_of(period->toMs);
+  if (!first || !last || *first >= *last) return {none, *period, none};
+  return {{*first, *last}, {period->fromMs, *first}, {*last, period->toMs}};
 }
 
 }  // namespace
@@ -128,12 +161,19 @@ CustomerSummary customer_summary(Database& db, const std::string& business_id, c
 std::vector<CustomerTopProduct> customer_top_products(Database& db, const std::string& business_id,
                                                       const std::string& customer_id,
                                                       const std::optional<domain::TimeSpan>& period, int limit) {
+  // Whole Lagos months come from the customer's monthly item totals; the part of a period
+  // before its first whole month and after its last is read from the sale lines.
+  const auto months = whole_months(period);
   auto q = db.prepare(
-      "SELECT l.item_id, MAX(l.name), SUM(l.pieces), COUNT(DISTINCT l.sale_id), SUM(l.net_amount)"
-      " FROM sales s JOIN sale_lines l ON l.sale_id = s.id"
-      " WHERE s.customer_id = ?1 AND s.business_id = ?2 AND s.created_at >= ?3 AND s.created_at < ?4"
-      " GROUP BY l.item_id ORDER BY SUM(l.pieces) DESC, SUM(l.net_amount) DESC LIMIT ?5");
-  q.args(customer_id, business_id, span_from(period), span_to(period), limit);
+      "SELECT item_id, MAX(name), SUM(pieces), SUM(sales), SUM(amount) FROM ("
+      " SELECT item_id, name, pieces, sales, amount FROM customer_item_months"
+      "  WHERE customer_id = ?1 AND business_id = ?2 AND month_start >= ?3 AND month_start < ?4"
+      " UNION ALL " +
+      std::string(kLinesBetween) + "?5 AND s.created_at < ?6 GROUP BY l.item_id UNION ALL " + kLinesBetween +
+      "?7 AND s.created_at < ?8 GROUP BY l.item_id"
+      ") GROUP BY item_id ORDER BY SUM(pieces) DESC, SUM(amount) DESC, item_id LIMIT ?9");
+  q.args(customer_id, business_id, months.whole.fromMs, months.whole.toMs, months.before.fromMs,
+         months.before.toMs, months.after.fromMs, months.after.toMs, limit);
   std::vector<CustomerTopProduct> top;
   while (q.step()) top.push_back({q.text(0), q.text(1), q.f64(2), q.i64(3), q.f64(4)});
   return top;
