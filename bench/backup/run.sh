@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `kudiro-service backup` of a big shop, beside a baseline of the same server and run:
 #   1. the backup alone: seconds, and the file's size;
-#   2. POST /sales (4 lines) throughput without a backup, then while backups run one after another.
+#   2. POST /sales (4 lines) throughput without a backup, while backups run one after another, and
+#      without again (the load of a shared machine drifts). Stock and debts are checked by the
+#      service tests; the seeded lines here take no stock, so the sales bench's check does not apply.
 # Needs a built tree: KUDIRO_BUILD_DIR (default build). Usage:
 #   bench/backup/run.sh [LINES=1000000] [SECONDS=10] [CONNECTIONS=8]
 set -euo pipefail
@@ -47,5 +49,6 @@ bench_run "POST /sales, backups running   " sales/post_sale.lua
 touch "$WORK/stop-backups"
 wait "$BACKUPS_PID"
 echo "backups finished during and just after that run: $(cat "$WORK/backups-done" 2>/dev/null || echo 0)"
+# The machine's load drifts: a second baseline after shows how much.
+bench_run "POST /sales, no backup (again) " sales/post_sale.lua
 bench_stop_server
-"$SEED" "$WORK/shop" "$EMAIL" check $ITEMS
