@@ -3,6 +3,7 @@
 // profit and debt, idempotent replay, whole order lists and measurement order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "stock_fixture.hpp"
@@ -406,4 +407,60 @@ TEST(FashionHttp, DesignsAreTheCatalogEntriesWholeOrByPage) {
 
   ASSERT_EQ(owner.del("/catalog/" + ids[0]).status, 200);
   EXPECT_EQ(owner.get("/fashion/designs").body["data"].size(), 2u);
+}
+
+TEST(FashionHttp, TheOrdersListShowsEachOrderAsItsWritesAnswerItAndPagesAreSlicesOfIt) {
+  TestServer server;
+  Shop shop(server, server.createBusiness("House", "FASHION"));
+  json client = customer(shop, "Ngozi \"Nne\" Okafor", "0803 410 1001");
+  std::vector<json> written;
+  written.push_back(order(shop, {{"customerId", client["_id"]}, {"totalAmount", 45000.5}, {"dueDate", "2026-12-24"},
+                                 {"description", "Agbada:\n\tcream lace, gold \u00e0 trim \\ \"rush\" \x01"}}));
+  written.push_back(order(shop, {{"customerName", "\u00c0d\u00e9 \U0001F9F5"}, {"totalAmount", 0.1}}));
+  for (int i = 0; i < 23; ++i)
+    written.push_back(order(shop, {{"customerName", "Client " + std::to_string(i)}, {"totalAmount", 1000 + i},
+                                   {"status", kStages[static_cast<std::size_t>(i) % kStages.size()]}}));
+  auto moved = shop.patch("/fashion/orders/" + written[1]["_id"].get<std::string>() + "/status", {{"status", "cutting"}});
+  ASSERT_EQ(moved.status, 200) << moved.raw;
+  written[1] = data_of(moved.body);
+
+  auto all = shop.get("/fashion/orders");
+  ASSERT_EQ(all.status, 200) << all.raw;
+  const json& rows = all.body["data"];
+  ASSERT_EQ(rows.size(), written.size());
+  for (const auto& record : written) {
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const json& r) { return r["_id"] == record["_id"]; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(*row, record);
+    EXPECT_EQ(row->dump(), record.dump()) << "the same text, escapes and numbers included";
+  }
+  EXPECT_EQ(all.body["meta"], (json{{"total", 25}, {"page", 1}, {"lastPage", 1}, {"limit", 25}}));
+
+  struct Case {
+    std::string query;
+    std::string status;  // the whole list the page is cut from
+    std::size_t from, count;
+    std::int64_t total, last_page;
+  };
+  const std::vector<Case> cases = {
+      {"page=1", "", 0, 20, 25, 2},
+      {"page=2", "", 20, 5, 25, 2},
+      {"page=3", "", 0, 0, 25, 2},
+      {"page=5&limit=5", "", 20, 5, 25, 5},
+      {"page=2&limit=2&status=cutting", "cutting", 2, 2, 4, 2},
+      {"page=2&limit=3&status=cutting", "cutting", 3, 1, 4, 2},
+      {"page=3&limit=2&status=cutting", "cutting", 0, 0, 4, 2},
+      {"page=1&status=delivered", "delivered", 0, 3, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    json whole = shop.get("/fashion/orders?status=" + c.status).body["data"];
+    auto page = shop.get("/fashion/orders?" + c.query);
+    ASSERT_EQ(page.status, 200) << page.raw;
+    json expected = json::array();
+    for (std::size_t i = c.from; i < c.from + c.count; ++i) expected.push_back(whole.at(i));
+    EXPECT_EQ(page.body["data"], expected);
+    EXPECT_EQ(page.body["meta"]["total"], c.total);
+    EXPECT_EQ(page.body["meta"]["lastPage"], c.last_page);
+  }
 }

@@ -211,6 +211,14 @@ TEST(SalesCalendar, SpansOfDaysAndMonths) {
 
 TEST(SalesCalendar, IsoTextsAndShiftedDates) {
   EXPECT_EQ(iso_utc(kMarch5Utc + 14 * kHour + 2 * 60000 + 11042), "2026-03-05T14:02:11.042Z");
+  const std::vector<std::pair<int64_t, const char*>> times = {
+      {0, "1970-01-01T00:00:00.000Z"},
+      {-1, "1969-12-31T23:59:59.999Z"},
+      {951868799999, "2000-02-29T23:59:59.999Z"},
+      {253402300799999, "9999-12-31T23:59:59.999Z"},
+      {-62135596800000, "0001-01-01T00:00:00.000Z"},
+  };
+  for (auto [ms, text] : times) EXPECT_EQ(iso_utc(ms), text) << ms;
   EXPECT_EQ(shift_business_date("2026-03-01", -1), "2026-02-28");
   EXPECT_EQ(shift_business_date("2026-12-31", 1), "2027-01-01");
   EXPECT_EQ(weekday_label("2026-03-05"), "Thu");

@@ -84,11 +84,28 @@ std::string weekday_label(std::string_view yyyyMmDd) {
 std::string iso_utc(int64_t utcMs) {
   int64_t dayNumber = floor_div(utcMs, kDayMs);
   int64_t msOfDay = utcMs - dayNumber * kDayMs;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02d.%03dZ", format_date(date_of_day_number(dayNumber)).c_str(),
-                static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
-                static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
-  return buf;
+  auto ymd = date_of_day_number(dayNumber);
+  int year = static_cast<int>(ymd.year());
+  if (year < 0 || year > 9999) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02d.%03dZ", format_date(ymd).c_str(),
+                  static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
+                  static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
+    return buf;
+  }
+  // Digit by digit: lists write two of these per record, thousands of records at a time.
+  std::string out = "0000-00-00T00:00:00.000Z";
+  auto put = [&out](std::size_t at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  };
+  put(0, year, 4);
+  put(5, static_cast<int>(static_cast<unsigned>(ymd.month())), 2);
+  put(8, static_cast<int>(static_cast<unsigned>(ymd.day())), 2);
+  put(11, static_cast<int>(msOfDay / 3600000), 2);
+  put(14, static_cast<int>(msOfDay / 60000 % 60), 2);
+  put(17, static_cast<int>(msOfDay / 1000 % 60), 2);
+  put(20, static_cast<int>(msOfDay % 1000), 3);
+  return out;
 }
 
 std::optional<int64_t> parse_iso_utc(std::string_view text) {

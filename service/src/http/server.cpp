@@ -130,10 +130,14 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
     }
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers) res.set_header(k, v);
-    if (!reply.content_type.empty())
-      res.set_content(std::move(reply.bytes), reply.content_type);
-    else if (reply.status != 204)
+    if (!reply.content_type.empty()) {
+      // Moved rather than handed to set_content, which copies: a file or a long list runs to megabytes.
+      res.body = std::move(reply.bytes);
+      res.headers.erase("Content-Type");
+      res.set_header("Content-Type", reply.content_type);
+    } else if (reply.status != 204) {
       res.set_content(reply.body.dump(), "application/json");
+    }
     if (method != Method::Get && reply.status < 400 && after_write_) after_write_();
   } catch (const ApiError& e) {
     write_error(res, e.status, e.message);

@@ -20,6 +20,9 @@ using namespace http;
 
 namespace {
 
+// About what one order takes as JSON text, with a client and a short description.
+constexpr std::size_t kOrderTextGuess = 420;
+
 std::string stage_problem() { return "status must be one of " + domain::listed(domain::order_stages()); }
 
 storage::FashionOrder order_of(Request& req) {
@@ -39,14 +42,23 @@ void register_fashion_orders_routes(Router& r) {
     auto status = q.text("status").value_or("");
     if (!status.empty() && !domain::is_order_stage(status)) q.problems().push_back(stage_problem());
     q.check();
-    auto orders = storage::list_fashion_orders(req.db, req.auth().business_id, status);
-    auto total = static_cast<std::int64_t>(orders.size());
-    std::size_t from = paging.paged ? static_cast<std::size_t>(paging.page.offset()) : 0;
-    std::size_t to = paging.paged ? from + static_cast<std::size_t>(paging.page.limit) : orders.size();
-    std::string text = "{\"data\":";
-    text.reserve(400 * (std::min(to, orders.size()) - std::min(from, orders.size())) + 100);
-    append_fashion_orders_text(text, orders, from, to);
-    text += ",\"meta\":" + list_answer(nlohmann::json::array(), total, paging)["meta"].dump() + "}";
+    const auto& business = req.auth().business_id;
+    storage::FashionOrderSlice slice;
+    if (paging.paged) slice = {paging.page.offset(), paging.page.limit};
+    auto total = storage::count_fashion_orders(req.db, business, status);
+    auto rows = std::clamp<std::int64_t>(total - slice.offset, 0, slice.limit.value_or(total));
+    // Room for the whole answer at once: growing a text of megabytes step by step costs
+    // more than writing it.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(rows) * kOrderTextGuess + 200);
+    text = "{\"data\":[";
+    bool first = true;
+    storage::scan_fashion_orders(req.db, business, status, slice, [&](const storage::FashionOrderView& order) {
+      if (!first) text += ',';
+      first = false;
+      append_fashion_order_text(text, order);
+    });
+    text += "],\"meta\":" + list_answer(nlohmann::json::array(), total, paging)["meta"].dump() + "}";
     return Reply::file(std::move(text), "application/json");
   });
 

@@ -63,15 +63,44 @@ std::optional<FashionOrder> find_fashion_order(Database& db, const std::string& 
   return read_order(q);
 }
 
-std::vector<FashionOrder> list_fashion_orders(Database& db, const std::string& business_id,
-                                              const std::string& status) {
-  auto q = db.prepare(std::string(kSelect) +
-                      " WHERE o.business_id = ?1 AND (?2 = '' OR o.status = ?2)"
-                      " ORDER BY o.created_at DESC, o.order_number DESC");
-  q.args(business_id, status);
-  std::vector<FashionOrder> orders;
-  while (q.step()) orders.push_back(read_order(q));
-  return orders;
+void scan_fashion_orders(Database& db, const std::string& business_id, const std::string& status,
+                         const FashionOrderSlice& slice, const std::function<void(const FashionOrderView&)>& each) {
+  // Two texts rather than `?2 = '' OR status = ?2`, so each walks its own index in list order
+  // (newest first, the order number breaking ties) and stops at the slice's end.
+  static const std::string every = std::string(kSelect) +
+                                   " WHERE o.business_id = ?1"
+                                   " ORDER BY o.created_at DESC, o.order_number DESC LIMIT ?2 OFFSET ?3";
+  static const std::string in_stage = std::string(kSelect) +
+                                      " WHERE o.business_id = ?1 AND o.status = ?4"
+                                      " ORDER BY o.created_at DESC, o.order_number DESC LIMIT ?2 OFFSET ?3";
+  auto q = db.prepare(status.empty() ? every : in_stage);
+  q.bind(1, business_id).bind(2, slice.limit.value_or(-1)).bind(3, slice.offset);
+  if (!status.empty()) q.bind(4, status);
+  FashionOrderView o;
+  while (q.step()) {
+    o.id = q.text_view(0);
+    o.order_number = q.i64(1);
+    o.customer_id = q.is_null(2) ? std::nullopt : std::optional<std::string_view>(q.text_view(2));
+    o.customer_name = q.text_view(3);
+    o.client_name = q.text_view(4);
+    o.client_phone = q.text_view(5);
+    o.status = q.text_view(6);
+    o.description = q.text_view(7);
+    o.due_date = q.is_null(8) ? std::nullopt : std::optional<std::string_view>(q.text_view(8));
+    o.total_amount = q.f64(9);
+    o.created_at_ms = q.i64(10);
+    o.updated_at_ms = q.i64(11);
+    each(o);
+  }
+}
+
+std::int64_t count_fashion_orders(Database& db, const std::string& business_id, const std::string& status) {
+  auto q = db.prepare(status.empty() ? "SELECT COUNT(*) FROM fashion_orders WHERE business_id = ?1"
+                                     : "SELECT COUNT(*) FROM fashion_orders WHERE business_id = ?1 AND status = ?2");
+  q.bind(1, business_id);
+  if (!status.empty()) q.bind(2, status);
+  q.step();
+  return q.i64(0);
 }
 
 bool set_fashion_order_status(Database& db, const std::string& business_id, const std::string& id,

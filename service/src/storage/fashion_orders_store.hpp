@@ -1,8 +1,10 @@
 #pragma once
 // Tailoring orders of a business, numbered by the business's own sequence.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/database.hpp"
@@ -32,8 +34,26 @@ struct FashionOrder {
 FashionOrder insert_fashion_order(Database& db, const std::string& business_id, const NewFashionOrder& order,
                                   std::int64_t now_ms);
 std::optional<FashionOrder> find_fashion_order(Database& db, const std::string& business_id, const std::string& id);
-// Newest first; an empty status lists every stage.
-std::vector<FashionOrder> list_fashion_orders(Database& db, const std::string& business_id, const std::string& status);
+// One order of a list as read: its texts point into the row being read and hold only
+// until `each` returns, so a board of thousands is written out without a copy per order.
+struct FashionOrderView {
+  std::string_view id, customer_name, client_name, client_phone, status, description;
+  std::optional<std::string_view> customer_id, due_date;
+  std::int64_t order_number = 0;
+  double total_amount = 0;
+  std::int64_t created_at_ms = 0, updated_at_ms = 0;
+};
+
+struct FashionOrderSlice {
+  std::int64_t offset = 0;
+  std::optional<std::int64_t> limit;  // nullopt: every order from offset on
+};
+
+// Newest first; an empty status lists every stage. Calls `each` for the orders of the slice.
+void scan_fashion_orders(Database& db, const std::string& business_id, const std::string& status,
+                         const FashionOrderSlice& slice, const std::function<void(const FashionOrderView&)>& each);
+// How many orders are in the stage (an empty status: in every stage).
+std::int64_t count_fashion_orders(Database& db, const std::string& business_id, const std::string& status);
 bool set_fashion_order_status(Database& db, const std::string& business_id, const std::string& id,
                               const std::string& status, std::int64_t now_ms);
 

@@ -70,6 +70,14 @@ CREATE TABLE fashion_measurement_values (
   PRIMARY KEY (measurement_id, position)
 );
 )SQL"},
+      // The board lists newest first with the order number breaking ties: with it in the
+      // index a list, or a page of one, is read in order without sorting every order.
+      {401, "tailoring orders indexed in list order", R"SQL(
+DROP INDEX fashion_orders_by_time;
+DROP INDEX fashion_orders_by_status;
+CREATE INDEX fashion_orders_in_list_order ON fashion_orders (business_id, created_at, order_number);
+CREATE INDEX fashion_orders_by_stage_in_list_order ON fashion_orders (business_id, status, created_at, order_number);
+)SQL"},
   };
 }
 
