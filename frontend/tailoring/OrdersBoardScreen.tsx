@@ -5,6 +5,7 @@ import { formatNaira } from '../core/widgets/formatNaira';
 import { statusFailedText } from './fashionAlerts';
 import { FashionOfflineBanner } from './FashionOfflineBanner';
 import { orderClientName, OrderStages, recordId, type FashionOrder } from './fashionTypes';
+import { boardCopy } from './boardCopy';
 import { useFashionList } from './loadFashionList';
 import { fashionOrderStatusPath, TailoringApi } from './TailoringApi';
 import './tailoring.css';
@@ -13,20 +14,6 @@ export const ORDERS_OFFLINE_TEXT =
   'Offline — showing cached tailoring orders. Status changes will sync automatically when back online.';
 
 const FILTERS = [{ key: '', label: 'All Orders' }, ...OrderStages];
-
-/** The cached copy keeps only what a card draws, so thousands of orders fit the cache. */
-export function boardCopy(order: FashionOrder): FashionOrder {
-  const client = order.customerId;
-  const name = client && typeof client === 'object' ? client.name : undefined;
-  return {
-    _id: recordId(order),
-    orderNumber: order.orderNumber,
-    ...(name ? { customerId: { name } } : {}),
-    ...(order.customerName ? { customerName: order.customerName } : {}),
-    status: order.status,
-    totalAmount: order.totalAmount,
-  };
-}
 
 const OrderCard = memo(function OrderCard({ order, onStage }: { order: FashionOrder; onStage: (order: FashionOrder, stage: string) => void }) {
   return (

@@ -19,15 +19,20 @@ describe('loadFashionList', () => {
     expect(await loadFashionList('fashion_orders', call)).toEqual({ list: [{ _id: 'o1' }], offline: true });
   });
 
-  it('keeps the answer under the key, trimmed to what the screen draws', async () => {
+  it('keeps the answer under the key, trimmed to what the screen draws, and reads the trimmed copy back offline', async () => {
     server.use(http.get(api('/fashion/orders'), () => HttpResponse.json({ data: [{ _id: 'o1', status: 'cutting', notes: 'x'.repeat(50) }] })));
-    const outcome = await loadFashionList<{ _id: string; status: string }>(
-      'fashion_orders',
-      () => TailoringApi.getOrders({ status: '' }),
-      ({ _id, status }) => ({ _id, status }),
-    );
+    type Row = { _id: string; status: string };
+    const copy = {
+      keep: ({ _id, status }: Row) => [_id, status],
+      restore: (kept: unknown) => (Array.isArray(kept) ? { _id: String(kept[0]), status: String(kept[1]) } : null),
+    };
+    const call = () => TailoringApi.getOrders({ status: '' });
+    const outcome = await loadFashionList<Row>('fashion_orders', call, copy);
     expect(outcome).toEqual({ list: [{ _id: 'o1', status: 'cutting', notes: 'x'.repeat(50) }], offline: false });
-    expect(ReadCache.get('fashion_orders')?.data).toEqual({ data: [{ _id: 'o1', status: 'cutting' }] });
+    expect(ReadCache.get('fashion_orders')?.data).toEqual({ data: [['o1', 'cutting']] });
+
+    server.use(http.get(api('/fashion/orders'), () => HttpResponse.error()));
+    expect(await loadFashionList<Row>('fashion_orders', call, copy)).toEqual({ list: [{ _id: 'o1', status: 'cutting' }], offline: true });
   });
 
   it('shows only the latest query answer when an earlier one arrives late', async () => {

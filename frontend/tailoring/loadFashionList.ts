@@ -7,25 +7,39 @@ import { describeFailure } from './fashionAlerts';
 export type FashionListOutcome<T> = { list: T[]; offline: boolean } | null;
 
 /**
+ * How a screen keeps its list in the read cache: `keep` trims a record to what the
+ * screen draws, so long lists fit the cache; `restore` reads a kept record back
+ * (null drops it).
+ */
+export interface CachedCopy<T> {
+  keep: (record: T) => unknown;
+  restore: (kept: unknown) => T | null;
+}
+
+function wholeRecords<T>(): CachedCopy<T> {
+  return { keep: (record) => record, restore: (kept) => kept as T };
+}
+
+/**
  * The load rule of every tailoring list: the service's answer, kept under the
  * screen's one cache key; on any failure the list last kept there, marked
- * offline; with nothing kept, null (the screen keeps what it shows). `keep`
- * trims what is cached to what the screen draws, so long lists fit the cache.
+ * offline; with nothing kept, null (the screen keeps what it shows).
  */
 export async function loadFashionList<T>(
   cacheKey: string,
   call: () => Promise<unknown>,
-  keep: (record: T) => unknown = (record) => record,
+  copy: CachedCopy<T> = wholeRecords<T>(),
 ): Promise<FashionListOutcome<T>> {
   try {
     const list = listOf<T>(await call());
-    ReadCache.put(cacheKey, { data: list.map(keep) });
+    ReadCache.put(cacheKey, { data: list.map(copy.keep) });
     return { list, offline: false };
   } catch (failure) {
     console.warn(`[Tailoring] ${cacheKey} could not be loaded; trying the cached copy:`, describeFailure(failure));
     const cached = ReadCache.get<unknown>(cacheKey);
     if (!cached) return null;
-    return { list: listOf<T>(cached.data), offline: true };
+    const list = listOf<unknown>(cached.data).map(copy.restore).filter((record): record is T => record !== null);
+    return { list, offline: true };
   }
 }
 
@@ -46,7 +60,7 @@ export function useFashionList<T>(
   cacheKey: string,
   query: unknown,
   call: () => Promise<unknown>,
-  keep?: (record: T) => unknown,
+  copy?: CachedCopy<T>,
 ): FashionList<T> {
   const [list, setListState] = useState<T[]>([]);
   const [loading, setLoading] = useState(false);
@@ -55,14 +69,14 @@ export function useFashionList<T>(
   const latest = useRef(0);
   const callRef = useRef(call);
   callRef.current = call;
-  const keepRef = useRef(keep);
-  keepRef.current = keep;
+  const copyRef = useRef(copy);
+  copyRef.current = copy;
   const queryText = JSON.stringify(query ?? null);
 
   useEffect(() => {
     const ticket = ++latest.current;
     setLoading(true);
-    void loadFashionList<T>(cacheKey, () => callRef.current(), keepRef.current).then((outcome) => {
+    void loadFashionList<T>(cacheKey, () => callRef.current(), copyRef.current).then((outcome) => {
       if (ticket !== latest.current) return;
       if (outcome) {
         setListState(outcome.list);
