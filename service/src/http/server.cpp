@@ -1,7 +1,9 @@
 #include "http/server.hpp"
 
 #include <iostream>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "domain/clock.hpp"
 #include "http/api_error.hpp"
@@ -95,9 +97,19 @@ int HttpServer::bind(const std::string& host, int port) {
   return bound;
 }
 
-void HttpServer::serve() { server_->listen_after_bind(); }
+void HttpServer::serve() {
+  serving_ = true;
+  if (!stop_requested_) server_->listen_after_bind();
+  serving_ = false;
+}
 
-void HttpServer::stop() { server_->stop(); }
+void HttpServer::stop() {
+  stop_requested_ = true;
+  // httplib ignores a stop that comes before its loop has begun; wait for the loop, or for serve()
+  // to have seen the request and given up.
+  while (serving_ && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server_->stop();
+}
 
 void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::Response& res) {
   cors_.decorate(req, res);

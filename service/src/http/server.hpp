@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class HttpServer {
   int bind(const std::string& host, int port);
   // Serves until stop(); in-flight requests finish before it returns.
   void serve();
+  // Safe at any moment, even before serve() has started listening: the listener would otherwise
+  // miss a stop that came too early and block in accept() for ever.
   void stop();
   const std::string& base_url() const { return context_.base_url; }
   // Called after every write (POST, PUT, PATCH, DELETE) answered with success. Set before serve().
@@ -37,6 +40,8 @@ class HttpServer {
   ServiceContext context_;
   std::unique_ptr<httplib::Server> server_;
   std::function<void()> after_write_;
+  std::atomic<bool> serving_{false};
+  std::atomic<bool> stop_requested_{false};
 };
 
 }  // namespace kudiro::http
