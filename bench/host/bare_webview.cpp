@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  kudiro::report_first_paint(WEBKIT_WEB_VIEW(view));
+  kudiro::report_first_paint(WEBKIT_WEB_VIEW(view), kudiro::FirstPaintOf::AnyPage);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><title>bare</title>", "about:blank");
   gtk_widget_show_all(window);
   gtk_main();

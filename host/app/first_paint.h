@@ -6,6 +6,7 @@ namespace kudiro {
 
 // For benchmarks: once `view` has loaded and painted its page, prints
 // "first-paint <unix ms>" on standard output. Off unless called.
-void report_first_paint(WebKitWebView* view);
+enum class FirstPaintOf { AppPage, AnyPage };
+void report_first_paint(WebKitWebView* view, FirstPaintOf page);
 
 }  // namespace kudiro

@@ -119,7 +119,7 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
                                             "user-content-manager", content.get(), "settings", settings.get(),
                                             "is-controlled-by-automation", context->automation, nullptr));
   if (context->automation) allow_automation(web_context.get(), view);
-  if (std::getenv("KUDIRO_BENCH_FIRST_PAINT") != nullptr) report_first_paint(view);
+  if (std::getenv("KUDIRO_BENCH_FIRST_PAINT") != nullptr) report_first_paint(view, FirstPaintOf::AppPage);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(window, kWindowLabel);
