@@ -1,4 +1,5 @@
 #include "storage/audit_search.hpp"
+#include "storage/recent_searches.hpp"
 
 #include <algorithm>
 #include <map>
@@ -20,32 +21,8 @@ struct Matches {
 
 // A few dozen recent searches; the oldest is forgotten first. A list holds one number per
 // match, so even a word found in a million entries costs 8 MB.
-class RememberedSearches {
- public:
-  std::shared_ptr<Matches> get(const std::string& business_id, const std::string& term) {
-    std::lock_guard lock(mutex_);
-    auto& slot = searches_[business_id + '\n' + term];
-    if (!slot) slot = std::make_shared<Matches>();
-    slot->last_used = ++clock_;
-    auto kept = slot;
-    while (searches_.size() > kMaxSearches) {
-      auto oldest = std::min_element(searches_.begin(), searches_.end(), [](const auto& a, const auto& b) {
-        return a.second->last_used < b.second->last_used;
-      });
-      searches_.erase(oldest);
-    }
-    return kept;
-  }
-
- private:
-  static constexpr std::size_t kMaxSearches = 48;
-  std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<Matches>> searches_;
-  std::uint64_t clock_ = 0;
-};
-
-RememberedSearches& remembered() {
-  static RememberedSearches searches;
+RecentSearches<Matches>& remembered() {
+  static RecentSearches<Matches> searches;
   return searches;
 }
 
@@ -99,7 +76,7 @@ void read_matches(Database& db, const std::string& business_id, const std::strin
 
 std::vector<std::int64_t> audit_search_page(Database& db, const std::string& business_id, const std::string& term,
                                             std::int64_t limit, std::int64_t offset, std::int64_t& total) {
-  auto matches = remembered().get(business_id, folded(term));
+  auto matches = remembered().get(business_id + '\n' + folded(term));
   std::lock_guard lock(matches->mutex);
   // Rows up to the newest one seen now are all committed: a row still being written gets a
   // larger number, and is read on a later search.

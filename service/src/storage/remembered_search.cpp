@@ -1,4 +1,5 @@
 #include "storage/remembered_search.hpp"
+#include "storage/recent_searches.hpp"
 
 #include <algorithm>
 #include <map>
@@ -24,32 +25,8 @@ struct Matches {
 
 // A few dozen recent searches; the oldest is forgotten first. A match costs 16 bytes, so even a
 // term found in every one of 100,000 rows costs under 2 MB.
-class RememberedSearches {
- public:
-  std::shared_ptr<Matches> get(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    auto& slot = searches_[key];
-    if (!slot) slot = std::make_shared<Matches>();
-    slot->last_used = ++clock_;
-    auto kept = slot;
-    while (searches_.size() > kMaxSearches) {
-      auto oldest = std::min_element(searches_.begin(), searches_.end(), [](const auto& a, const auto& b) {
-        return a.second->last_used < b.second->last_used;
-      });
-      searches_.erase(oldest);
-    }
-    return kept;
-  }
-
- private:
-  static constexpr std::size_t kMaxSearches = 48;
-  std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<Matches>> searches_;
-  std::uint64_t clock_ = 0;
-};
-
-RememberedSearches& remembered() {
-  static RememberedSearches searches;
+RecentSearches<Matches>& remembered() {
+  static RecentSearches<Matches> searches;
   return searches;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace kudiro::storage {
+
+// A few dozen recent searches, each a `Matches` kept under its key; the least recently used is
+// forgotten first. `Matches` needs a `last_used` counter. Callers lock the entry they get.
+template <typename Matches>
+class RecentSearches {
+ public:
+  std::shared_ptr<Matches> get(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto& slot = searches_[key];
+    if (!slot) slot = std::make_shared<Matches>();
+    slot->last_used = ++clock_;
+    auto kept = slot;
+    while (searches_.size() > kMaxSearches) {
+      auto oldest = std::min_element(searches_.begin(), searches_.end(), [](const auto& a, const auto& b) {
+        return a.second->last_used < b.second->last_used;
+      });
+      searches_.erase(oldest);
+    }
+    return kept;
+  }
+
+ private:
+  static constexpr std::size_t kMaxSearches = 48;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<Matches>> searches_;
+  std::uint64_t clock_ = 0;
+};
+
+}  // namespace kudiro::storage
