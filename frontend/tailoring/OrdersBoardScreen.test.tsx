@@ -24,6 +24,19 @@ function serveOrders() {
   return statuses;
 }
 
+const stageAnswers = [
+  { name: 'sent', answer: () => HttpResponse.json({ data: { _id: 'o1', status: 'sewing' } }), queued: 0 },
+  { name: 'queued without a network', answer: () => HttpResponse.error(), queued: 1 },
+];
+
+/** Closes the board, cuts the service off and opens the board again from what it kept. */
+async function reopenOffline(board: { unmount: () => void }) {
+  board.unmount();
+  server.use(http.get(api('/fashion/orders'), () => HttpResponse.error()));
+  render(<OrdersBoardScreen />);
+  expect(await screen.findByText(ORDERS_OFFLINE_TEXT)).toBeInTheDocument();
+}
+
 beforeEach(() => {
   signInTailor();
   vi.spyOn(window, 'alert').mockImplementation(() => {});
@@ -47,10 +60,7 @@ describe('orders board', () => {
     await waitFor(() => expect(statuses).toEqual(['', 'cutting']));
   });
 
-  it.each([
-    { name: 'sent', answer: () => HttpResponse.json({ data: { _id: 'o1', status: 'sewing' } }), queued: 0 },
-    { name: 'queued without a network', answer: () => HttpResponse.error(), queued: 1 },
-  ])('a stage change $name shows at once and the order stays listed', async ({ answer, queued }) => {
+  it.each(stageAnswers)('a stage change $name shows at once and the order stays listed', async ({ answer, queued }) => {
     serveOrders();
     let body: unknown;
     server.use(
@@ -68,6 +78,34 @@ describe('orders board', () => {
     const mutations = useMutationQueue.getState().mutations;
     expect(mutations).toHaveLength(queued);
     if (queued) expect(mutations[0]).toMatchObject({ operation: 'update_order_status', method: 'PATCH', path: '/fashion/orders/o1/status', displaySnapshot: { orderId: 'o1', status: 'sewing' } });
+  });
+
+  it.each(stageAnswers)('a stage change $name is in the copy the board opens offline', async ({ answer }) => {
+    serveOrders();
+    server.use(http.patch(api('/fashion/orders/o1/status'), answer));
+    const user = userEvent.setup();
+    const board = render(<OrdersBoardScreen />);
+    await user.selectOptions(await screen.findByLabelText('Stage of order 7'), 'sewing');
+    await waitFor(() => expect(screen.getByLabelText('Stage of order 7')).toHaveValue('sewing'));
+    await reopenOffline(board);
+    expect(screen.getByLabelText('Stage of order 7')).toHaveValue('sewing');
+    expect(screen.getByLabelText('Stage of order 8')).toHaveValue('cutting');
+  });
+
+  it('a later answer from the service replaces the stage changes kept before it', async () => {
+    serveOrders();
+    server.use(http.patch(api('/fashion/orders/o1/status'), () => HttpResponse.json({ data: { _id: 'o1', status: 'sewing' } })));
+    const user = userEvent.setup();
+    const first = render(<OrdersBoardScreen />);
+    await user.selectOptions(await screen.findByLabelText('Stage of order 7'), 'sewing');
+    await waitFor(() => expect(screen.getByLabelText('Stage of order 7')).toHaveValue('sewing'));
+    first.unmount();
+    // Someone else has since moved the order on.
+    server.use(http.get(api('/fashion/orders'), () => HttpResponse.json({ data: [{ ...orders[0], status: 'delivered' }, orders[1]] })));
+    const second = render(<OrdersBoardScreen />);
+    await waitFor(() => expect(screen.getByLabelText('Stage of order 7')).toHaveValue('delivered'));
+    await reopenOffline(second);
+    expect(screen.getByLabelText('Stage of order 7')).toHaveValue('delivered');
   });
 
   it('alerts a refused stage change and leaves the list unchanged', async () => {

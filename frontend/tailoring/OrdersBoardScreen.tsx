@@ -7,6 +7,7 @@ import { FashionOfflineBanner } from './FashionOfflineBanner';
 import { orderClientName, OrderStages, recordId, type FashionOrder } from './fashionTypes';
 import { boardCopy } from './boardCopy';
 import { useFashionList } from './loadFashionList';
+import { StageChanges, useOrderStage } from './stageChanges';
 import { fashionOrderStatusPath, TailoringApi } from './TailoringApi';
 import './tailoring.css';
 
@@ -16,6 +17,7 @@ export const ORDERS_OFFLINE_TEXT =
 const FILTERS = [{ key: '', label: 'All Orders' }, ...OrderStages];
 
 const OrderCard = memo(function OrderCard({ order, onStage }: { order: FashionOrder; onStage: (order: FashionOrder, stage: string) => void }) {
+  const status = useOrderStage(recordId(order), order.status);
   return (
     <li className="fashion-order" data-testid="order-card">
       <span className="fashion-order-badge" aria-hidden="true">
@@ -29,7 +31,7 @@ const OrderCard = memo(function OrderCard({ order, onStage }: { order: FashionOr
         <select
           className="select"
           aria-label={`Stage of order ${order.orderNumber}`}
-          value={order.status}
+          value={status}
           onChange={(event) => onStage(order, event.target.value)}
         >
           {OrderStages.map((stage) => (
@@ -95,11 +97,11 @@ export function OrdersBoardScreen() {
         (options) => TailoringApi.updateOrderStatus(id, status, options),
       );
       // Not reloaded: an order moved out of the filtered stage stays in view until the next load.
-      orders.setList((list) => list.map((shown) => (recordId(shown) === id ? { ...shown, status } : shown)));
+      StageChanges.set(id, status);
     } catch (failure) {
       window.alert(statusFailedText(failure));
     }
-  }, [orders.setList]);
+  }, []);
 
   return (
     <div className="page fashion-page">

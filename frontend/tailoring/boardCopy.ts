@@ -1,5 +1,6 @@
 import type { CachedCopy } from './loadFashionList';
 import { OrderStages, recordId, type FashionOrder } from './fashionTypes';
+import { StageChanges } from './stageChanges';
 
 /**
  * A card as the board keeps it offline: id, order number, the client's name ('' for a
@@ -31,4 +32,7 @@ export const boardCopy: CachedCopy<FashionOrder> = {
     const status = typeof stage === 'number' ? (OrderStages[stage]?.key ?? '') : stage;
     return { _id: id, orderNumber, ...(client ? { customerName: client } : {}), status, totalAmount };
   },
+  // Stage changes are kept beside the list, so a change never rewrites thousands of cards.
+  kept: () => StageChanges.forget(),
+  restored: () => StageChanges.recall(),
 };

@@ -14,6 +14,10 @@ export type FashionListOutcome<T> = { list: T[]; offline: boolean } | null;
 export interface CachedCopy<T> {
   keep: (record: T) => unknown;
   restore: (kept: unknown) => T | null;
+  /** A fresh list has just been kept: what the screen kept beside the old one is void. */
+  kept?: () => void;
+  /** The list has just been read back from the cache. */
+  restored?: () => void;
 }
 
 function wholeRecords<T>(): CachedCopy<T> {
@@ -33,19 +37,20 @@ export async function loadFashionList<T>(
   try {
     const list = listOf<T>(await call());
     ReadCache.put(cacheKey, { data: list.map(copy.keep) });
+    copy.kept?.();
     return { list, offline: false };
   } catch (failure) {
     console.warn(`[Tailoring] ${cacheKey} could not be loaded; trying the cached copy:`, describeFailure(failure));
     const cached = ReadCache.get<unknown>(cacheKey);
     if (!cached) return null;
     const list = listOf<unknown>(cached.data).map(copy.restore).filter((record): record is T => record !== null);
+    copy.restored?.();
     return { list, offline: true };
   }
 }
 
 export interface FashionList<T> {
   list: T[];
-  setList: (update: (list: T[]) => T[]) => void;
   loading: boolean;
   offline: boolean;
   reload: () => void;
@@ -62,7 +67,7 @@ export function useFashionList<T>(
   call: () => Promise<unknown>,
   copy?: CachedCopy<T>,
 ): FashionList<T> {
-  const [list, setListState] = useState<T[]>([]);
+  const [list, setList] = useState<T[]>([]);
   const [loading, setLoading] = useState(false);
   const [offline, setOffline] = useState(false);
   const [reloads, setReloads] = useState(0);
@@ -79,14 +84,13 @@ export function useFashionList<T>(
     void loadFashionList<T>(cacheKey, () => callRef.current(), copyRef.current).then((outcome) => {
       if (ticket !== latest.current) return;
       if (outcome) {
-        setListState(outcome.list);
+        setList(outcome.list);
         setOffline(outcome.offline);
       }
       setLoading(false);
     });
   }, [cacheKey, queryText, reloads]);
 
-  const setList = useCallback((update: (list: T[]) => T[]) => setListState(update), []);
   const reload = useCallback(() => setReloads((n) => n + 1), []);
-  return { list, setList, loading, offline, reload };
+  return { list, loading, offline, reload };
 }
