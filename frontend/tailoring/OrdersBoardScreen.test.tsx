@@ -5,6 +5,7 @@ import { useMutationQueue } from '../core/offline/MutationQueue';
 import { ReadCache } from '../core/offline/ReadCache';
 import { CARDS_PER_STEP, ORDERS_OFFLINE_TEXT, OrdersBoardScreen } from './OrdersBoardScreen';
 import type { FashionOrder } from './fashionTypes';
+import { TailoringApi } from './TailoringApi';
 import { api, server, signInTailor } from './testFixtures';
 
 const orders: FashionOrder[] = [
@@ -132,7 +133,9 @@ describe('orders board', () => {
 
   it('draws only the cards near the screen and more as the end of the list comes into view', async () => {
     const many = Array.from({ length: 150 }, (_, i) => ({ _id: `o${i}`, orderNumber: i + 1, status: 'sewing', totalAmount: 1000 }));
-    server.use(http.get(api('/fashion/orders'), () => HttpResponse.json({ data: many })));
+    // Answered without a round trip through the network layer, so the whole load settles
+    // inside one act() however slow a loaded machine is, and no wait can run out first.
+    vi.spyOn(TailoringApi, 'getOrders').mockResolvedValue({ data: many });
     let reachEnd: (() => void) | undefined;
     vi.stubGlobal(
       'IntersectionObserver',
@@ -144,8 +147,10 @@ describe('orders board', () => {
         disconnect() {}
       },
     );
-    render(<OrdersBoardScreen />);
-    await screen.findByText('Order #1');
+    await act(async () => {
+      render(<OrdersBoardScreen />);
+    });
+    expect(screen.getByText('Order #1')).toBeInTheDocument();
     expect(screen.getAllByTestId('order-card')).toHaveLength(CARDS_PER_STEP);
     act(() => reachEnd!());
     expect(screen.getAllByTestId('order-card')).toHaveLength(2 * CARDS_PER_STEP);
