@@ -1,6 +1,7 @@
 // The audit log over HTTP: what each write records, paging and the action search.
 #include <gtest/gtest.h>
 
+#include "storage/audit_store.hpp"
 #include "support/test_server.hpp"
 
 using namespace kudiro::test_support;
@@ -144,4 +145,76 @@ TEST(AuditLog, SearchesStayExactAsTheLogGrows) {
   }
   EXPECT_EQ(paged, whole);
   EXPECT_EQ(whole.front(), "Created branch Silk Hall");
+}
+
+// Each business's matches are its own, whether the search is new or remembered and brought up
+// to date, and whichever business was created first.
+TEST(AuditLog, AWordInAnotherBusinessNeverCountsOrShows) {
+  TestServer server;
+  auto a = server.signInAsOwner();
+  auto b = server.createBusiness("Shop B");
+  auto open = [&](const Account& who, const std::string& name) {
+    ASSERT_EQ(server.post("/branches", {{"branchName", name}, {"location", "L"}}, who.access_token).status, 201);
+  };
+  auto search = [&](const Account& who, const std::string& action) {
+    return server.get("/audit-logs?limit=100&action=" + action, who.access_token).body;
+  };
+  auto expect_only_own = [&](const Account& who, const std::string& action, int total, const std::string& what) {
+    auto body = search(who, action);
+    EXPECT_EQ(body["meta"]["total"], total) << what << ": " << action;
+    ASSERT_EQ(body["data"].size(), static_cast<std::size_t>(total)) << what << ": " << action;
+    for (const auto& e : body["data"]) EXPECT_EQ(e["userId"]["email"], who.email) << what << ": " << action;
+  };
+
+  for (int i = 0; i < 3; ++i) open(b, "Zanzibar Yard " + std::to_string(i));
+  open(a, "Kano Hall");
+  struct Case {
+    const Account* who;
+    std::string action;
+    int total;
+  } before[] = {{&a, "zanzibar", 0}, {&a, "za", 0}, {&b, "zanzibar", 3}, {&b, "kano", 0}, {&b, "ka", 0},
+                {&a, "kano", 1}};
+  for (const auto& c : before) expect_only_own(*c.who, c.action, c.total, "first search");
+
+  // Both write more of the other's word, interleaved, after the searches were remembered.
+  for (int i = 0; i < 2; ++i) {
+    open(a, "Zanzibar Hall " + std::to_string(i));
+    open(b, "Kano Yard " + std::to_string(i));
+  }
+  Case after[] = {{&a, "zanzibar", 2}, {&a, "za", 2}, {&b, "zanzibar", 3}, {&b, "kano", 2}, {&b, "ka", 2},
+                  {&a, "kano", 1}, {&a, "yard", 0}, {&b, "hall", 0}};
+  for (const auto& c : after) expect_only_own(*c.who, c.action, c.total, "after both wrote");
+}
+
+// A seed that writes history after the fact numbers the log again; a search remembered before
+// must not keep pointing at the old numbers.
+TEST(AuditLog, SearchFollowsTheLogOrderedByTime) {
+  TestServer server;
+  auto owner = server.signInAsOwner();
+  auto db = server.service().database().acquire();
+  auto write = [&](const std::string& action, const std::string& at) {
+    kudiro::storage::AuditRow row;
+    row.id = "entry-" + action;
+    row.business_id = owner.business_id;
+    row.action = action;
+    row.module = "branches";
+    row.created_at = at;
+    kudiro::storage::insert_audit(*db, row);
+  };
+  write("Cotton late", "2030-03-01T00:00:00.000Z");
+  write("Silk early", "2030-01-01T00:00:00.000Z");
+  write("Cotton middle", "2030-02-01T00:00:00.000Z");
+  auto found = [&](const std::string& term) {
+    std::vector<std::string> actions;
+    for (const auto& row : kudiro::storage::audit_page(*db, owner.business_id, term, 10, 0).rows)
+      actions.push_back(row.action);
+    return actions;
+  };
+  const std::vector<std::string> as_written{"Cotton middle", "Cotton late"};
+  const std::vector<std::string> by_time{"Cotton late", "Cotton middle"};
+  for (std::string term : {"cotton", "co"}) EXPECT_EQ(found(term), as_written) << term;
+
+  kudiro::storage::order_audit_by_time(*db, owner.business_id);
+  for (std::string term : {"cotton", "co"}) EXPECT_EQ(found(term), by_time) << term;
+  EXPECT_EQ(found("silk"), std::vector<std::string>{"Silk early"});
 }

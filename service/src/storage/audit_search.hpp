@@ -10,9 +10,14 @@
 
 namespace kudiro::storage {
 
-// `business_seq` numbers of the matching entries, from the last one: `offset` skipped, at most
-// `limit` returned; `total` receives the number of all matches.
+// `business_seq` numbers of the matching entries among the business's entries up to
+// `last_number`, from the last one: `offset` skipped, at most `limit` returned; `total`
+// receives the number of all matches.
 std::vector<std::int64_t> audit_search_page(Database& db, const std::string& business_id, const std::string& term,
-                                            std::int64_t limit, std::int64_t offset, std::int64_t& total);
+                                            std::int64_t last_number, std::int64_t limit, std::int64_t offset,
+                                            std::int64_t& total);
+
+// After a business's entries are numbered anew, its remembered matches name other entries.
+void forget_audit_searches(const std::string& business_id);
 
 }  // namespace kudiro::storage

@@ -41,16 +41,17 @@ AuditPage audit_page(Database& db, const std::string& business_id, const std::op
                                        " ORDER BY business_seq DESC LIMIT ?3";
   static const std::string one_sql =
       std::string("SELECT ") + kColumns + " FROM audit_logs WHERE business_id = ?1 AND business_seq = ?2";
+  // A business's entries are numbered 1..last without gaps (entries are never removed one by
+  // one), so an unsearched page starts at number last - offset.
+  const auto last = last_number(db, business_id);
   if (!action_search || action_search->empty()) {
-    // A business's entries are numbered 1..total without gaps (entries are never removed one
-    // by one), so the page starts at number total - offset.
-    out.total = last_number(db, business_id);
+    out.total = last;
     auto q = db.prepare(range_sql);
     q.args(business_id, out.total - offset, limit);
     while (q.step()) out.rows.push_back(read(q));
     return out;
   }
-  auto numbers = audit_search_page(db, business_id, *action_search, limit, offset, out.total);
+  auto numbers = audit_search_page(db, business_id, *action_search, last, limit, offset, out.total);
   auto q = db.prepare(one_sql);
   for (auto number : numbers) {
     q.args(business_id, number);
@@ -68,6 +69,7 @@ void order_audit_by_time(Database& db, const std::string& business_id) {
         " WHERE audit_logs.seq = numbered.s")
       .args(business_id)
       .run();
+  forget_audit_searches(business_id);
 }
 
 }  // namespace kudiro::storage

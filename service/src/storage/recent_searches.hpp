@@ -30,6 +30,13 @@ class RecentSearches {
     return kept;
   }
 
+  // Forgets every search whose key starts with `prefix`; a caller still holding one keeps it.
+  void forget_starting_with(const std::string& prefix) {
+    std::lock_guard lock(mutex_);
+    for (auto it = searches_.lower_bound(prefix); it != searches_.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
+      it = searches_.erase(it);
+  }
+
  private:
   static constexpr std::size_t kMaxSearches = 48;
   std::mutex mutex_;

@@ -51,6 +51,50 @@ CREATE TRIGGER audit_search_update AFTER UPDATE OF action ON audit_logs BEGIN
   INSERT INTO audit_search (rowid, action) VALUES (new.seq, new.action);
 END;
 )SQL"},
+      {601, "audit search index keyed by business and entry number", R"SQL(
+-- The search index's row number is the business's number times 2^32 plus the entry's
+-- business_seq, so a business's matches are one range of the index, read in log order, and
+-- each match is its entry number without a look at audit_logs. A business keeps its number
+-- for ever: numbers are never reused, and the index of a removed business's entries is
+-- emptied by the delete trigger, which needs the number.
+CREATE TABLE audit_businesses (
+  number INTEGER PRIMARY KEY,
+  business_id TEXT NOT NULL UNIQUE
+);
+INSERT INTO audit_businesses (business_id) SELECT DISTINCT business_id FROM audit_logs ORDER BY business_id;
+
+DROP TRIGGER audit_search_insert;
+DROP TRIGGER audit_search_delete;
+DROP TRIGGER audit_search_update;
+DROP TABLE audit_search;
+
+-- Contentless: the actions are read from audit_logs, the index only gives entry numbers.
+CREATE VIRTUAL TABLE audit_words USING fts5 (action, content = '', tokenize = 'trigram');
+INSERT INTO audit_words (rowid, action)
+SELECT b.number * 4294967296 + a.business_seq, a.action
+FROM audit_logs a JOIN audit_businesses b ON b.business_id = a.business_id;
+
+CREATE TRIGGER audit_words_insert AFTER INSERT ON audit_logs BEGIN
+  INSERT INTO audit_businesses (business_id) VALUES (new.business_id) ON CONFLICT (business_id) DO NOTHING;
+  INSERT INTO audit_words (rowid, action)
+  SELECT number * 4294967296 + new.business_seq, new.action FROM audit_businesses
+  WHERE business_id = new.business_id;
+END;
+CREATE TRIGGER audit_words_delete AFTER DELETE ON audit_logs BEGIN
+  INSERT INTO audit_words (audit_words, rowid, action)
+  SELECT 'delete', number * 4294967296 + old.business_seq, old.action FROM audit_businesses
+  WHERE business_id = old.business_id;
+END;
+CREATE TRIGGER audit_words_update AFTER UPDATE OF business_id, business_seq, action ON audit_logs BEGIN
+  INSERT INTO audit_words (audit_words, rowid, action)
+  SELECT 'delete', number * 4294967296 + old.business_seq, old.action FROM audit_businesses
+  WHERE business_id = old.business_id;
+  INSERT INTO audit_businesses (business_id) VALUES (new.business_id) ON CONFLICT (business_id) DO NOTHING;
+  INSERT INTO audit_words (rowid, action)
+  SELECT number * 4294967296 + new.business_seq, new.action FROM audit_businesses
+  WHERE business_id = new.business_id;
+END;
+)SQL"},
   };
 }
 
