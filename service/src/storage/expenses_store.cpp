@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 
 #include "domain/ids.hpp"
 #include "domain/sale_totals.hpp"
@@ -189,30 +190,31 @@ ExpensePage list_expenses(Database& db, const std::string& business_id, const Ex
   return page;
 }
 
-std::vector<ExpenseDayTotal> expense_totals_by_day(Database& db, const std::string& business_id,
-                                                   const std::string& first_day, const std::string& last_day,
-                                                   const std::optional<std::string>& branch_id) {
+ExpenseTotals expense_totals(Database& db, const std::string& business_id, const std::string& first_day,
+                             const std::string& last_day, const std::optional<std::string>& branch_id) {
   auto q = db.prepare(
-      "SELECT business_date, SUM(amount), SUM(expense_count) FROM expenses_daily"
+      "SELECT business_date, category, amount, expense_count FROM expenses_daily"
       " WHERE business_id = ?1 AND business_date >= ?2 AND business_date <= ?3 AND (?4 IS NULL OR branch_id = ?4)"
-      " GROUP BY business_date ORDER BY business_date");
+      " ORDER BY business_date");
   q.args(business_id, first_day, last_day, branch_id);
-  std::vector<ExpenseDayTotal> out;
-  while (q.step()) out.push_back({q.text(0), domain::round_money(q.f64(1)), q.i64(2)});
-  return out;
-}
-
-std::vector<ExpenseCategoryTotal> expense_totals_by_category(Database& db, const std::string& business_id,
-                                                             const std::string& first_day,
-                                                             const std::string& last_day,
-                                                             const std::optional<std::string>& branch_id) {
-  auto q = db.prepare(
-      "SELECT category, SUM(amount) AS total, SUM(expense_count) FROM expenses_daily"
-      " WHERE business_id = ?1 AND business_date >= ?2 AND business_date <= ?3 AND (?4 IS NULL OR branch_id = ?4)"
-      " GROUP BY category ORDER BY total DESC, category");
-  q.args(business_id, first_day, last_day, branch_id);
-  std::vector<ExpenseCategoryTotal> out;
-  while (q.step()) out.push_back({q.text(0), domain::round_money(q.f64(1)), q.i64(2)});
+  ExpenseTotals out;
+  std::map<std::string, ExpenseCategoryTotal> categories;
+  while (q.step()) {
+    auto day = q.text(0);
+    if (out.days.empty() || out.days.back().day != day) out.days.push_back({std::move(day)});
+    const double amount = q.f64(2);
+    const std::int64_t count = q.i64(3);
+    out.days.back().amount += amount;
+    out.days.back().count += count;
+    auto& category = categories[q.text(1)];
+    category.amount += amount;
+    category.count += count;
+  }
+  for (auto& day : out.days) day.amount = domain::round_money(day.amount);
+  for (auto& [name, total] : categories)
+    out.categories.push_back({name, domain::round_money(total.amount), total.count});
+  std::stable_sort(out.categories.begin(), out.categories.end(),
+                   [](const auto& a, const auto& b) { return a.amount > b.amount; });
   return out;
 }
 

@@ -61,14 +61,12 @@ struct ExpenseCategoryTotal {
   double amount = 0;
   std::int64_t count = 0;
 };
-// One row per day that has expenses, oldest first.
-std::vector<ExpenseDayTotal> expense_totals_by_day(Database& db, const std::string& business_id,
-                                                   const std::string& first_day, const std::string& last_day,
-                                                   const std::optional<std::string>& branch_id);
-// One row per category that has expenses in the range, largest first.
-std::vector<ExpenseCategoryTotal> expense_totals_by_category(Database& db, const std::string& business_id,
-                                                             const std::string& first_day,
-                                                             const std::string& last_day,
-                                                             const std::optional<std::string>& branch_id);
+struct ExpenseTotals {
+  std::vector<ExpenseDayTotal> days;            // one per day that has expenses, oldest first
+  std::vector<ExpenseCategoryTotal> categories;  // one per category that has expenses, largest first
+};
+// Both splits from one read of the running totals.
+ExpenseTotals expense_totals(Database& db, const std::string& business_id, const std::string& first_day,
+                             const std::string& last_day, const std::optional<std::string>& branch_id);
 
 }  // namespace kudiro::storage
