@@ -47,6 +47,8 @@ printf 'Source: kudiro\n\nPackage: kudiro\nArchitecture: any\n' >"$stage/debian/
 depends="$(cd "$stage" && dpkg-shlibdeps -O -e kudiro/usr/bin/kudiro -e kudiro/usr/lib/kudiro/kudiro-service 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')"
 [ -n "$depends" ] || { echo "build-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# GIO's TLS comes as a module no library links to: a till checks the shop server's certificate with it.
+depends="$depends, glib-networking"
 
 install -d "$pkg/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@DEPENDS@/$depends/" \

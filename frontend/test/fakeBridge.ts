@@ -7,6 +7,8 @@ export interface FakeBridge {
   calls: Array<{ command: string; args: Record<string, unknown> }>;
   /** While true every command rejects, as a locked or missing Secret Service would. */
   failing: boolean;
+  /** What `server_certificate` answers: "system" (no certificate of the till's own), "trusted", "other", "unreachable". */
+  serverCertificate: string;
   uninstall(): void;
 }
 
@@ -16,6 +18,7 @@ export function installFakeBridge(initial: Record<string, string> = {}): FakeBri
     store: new Map(Object.entries(initial)),
     calls: [],
     failing: false,
+    serverCertificate: 'system',
     uninstall: () => {
       delete window.__KUDIRO_BRIDGE__;
     },
@@ -34,6 +37,8 @@ export function installFakeBridge(initial: Record<string, string> = {}): FakeBri
         case 'secure_delete':
           fake.store.delete(key);
           return null;
+        case 'server_certificate':
+          return fake.serverCertificate;
         default:
           throw `unknown command ${command}`;
       }

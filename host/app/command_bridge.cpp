@@ -45,21 +45,36 @@ private:
   WebKitScriptMessageReply* reply_;
 };
 
-void dispatch(const HostCommand& command, CommandDone done) {
+// "system" when no certificate was given: the system's authorities decide, and there is
+// nothing of the till's own to compare with.
+void check_server_certificate(const TrustedCertificate* trusted, CommandDone done) {
+  if (trusted == nullptr) {
+    done(CommandResult::text("system"));
+    return;
+  }
+  trusted->check_server([done = std::move(done)](ServerCertificateVerdict verdict) {
+    done(CommandResult::text(verdict_name(verdict)));
+  });
+}
+
+void dispatch(const HostCommand& command, const TrustedCertificate* trusted, CommandDone done) {
   struct {
     CommandDone& done;
+    const TrustedCertificate* trusted;
     void operator()(const SecureGet& c) { CredentialCommands::get(c, std::move(done)); }
     void operator()(const SecureSet& c) { CredentialCommands::set(c, std::move(done)); }
     void operator()(const SecureDelete& c) { CredentialCommands::remove(c, std::move(done)); }
     void operator()(const ShellOpen& c) { open_with_desktop(c, std::move(done)); }
-  } route{done};
+    void operator()(const ServerCertificateCheck&) { check_server_certificate(trusted, std::move(done)); }
+  } route{done, trusted};
   std::visit(route, command);
 }
 
 }  // namespace
 
-CommandBridge::CommandBridge(WebKitUserContentManager* manager, const PageConfig& config)
-    : token_(random_token()) {
+CommandBridge::CommandBridge(WebKitUserContentManager* manager, const PageConfig& config,
+                             const TrustedCertificate* trusted)
+    : token_(random_token()), trusted_(trusted) {
   g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
                    G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName, nullptr);
@@ -87,7 +102,7 @@ gboolean CommandBridge::on_message(WebKitUserContentManager*, JSCValue* value, W
     if (invocation->token != self->token_) {
       pending->send(CommandResult::error(kRefusal));
     } else {
-      dispatch(invocation->command, [pending](CommandResult result) { pending->send(result); });
+      dispatch(invocation->command, self->trusted_, [pending](CommandResult result) { pending->send(result); });
     }
   } else {
     pending->send(CommandResult::error(std::get<std::string>(parsed)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/trusted_certificate.h"
 #include "core/page_scripts.h"
 
 #include <webkit2/webkit2.h>
@@ -15,7 +16,8 @@ namespace kudiro {
 // for every command, so stored credentials never reach it.
 class CommandBridge {
 public:
-  CommandBridge(WebKitUserContentManager* manager, const PageConfig& config);
+  // `trusted` (may be null: the system's trust store decides) outlives the bridge.
+  CommandBridge(WebKitUserContentManager* manager, const PageConfig& config, const TrustedCertificate* trusted);
   CommandBridge(const CommandBridge&) = delete;
   CommandBridge& operator=(const CommandBridge&) = delete;
 
@@ -27,6 +29,7 @@ private:
                              gpointer self);
 
   std::string token_;
+  const TrustedCertificate* trusted_;
   WebKitWebView* view_ = nullptr;
 };
 

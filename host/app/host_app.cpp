@@ -7,6 +7,7 @@
 #include "app/gobject_ptr.h"
 #include "app/host_config.h"
 #include "app/local_service.h"
+#include "app/trusted_certificate.h"
 #include "app/window_state.h"
 #include "core/brotli.h"
 #include "core/gpu_compositing.h"
@@ -30,6 +31,8 @@ struct HostContext {
   std::string data_dir;   // local storage and other website data, kept across runs
   std::string cache_dir;
   bool automation = false;
+  // KUDIRO_API_CERT: the shop server's certificate, trusted for the API's host alone.
+  std::optional<TrustedCertificate> trusted_certificate;
 };
 
 std::string user_dir_for(const char* base) {
@@ -43,6 +46,10 @@ std::optional<HostContext> build_context(int argc, char** argv, const AssetTable
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--automation") == 0) context.automation = true;
 
+  if (const char* pem = std::getenv("KUDIRO_API_CERT"); pem != nullptr && *pem != '\0') {
+    context.trusted_certificate = TrustedCertificate::load(pem, context.page.api_url, error);
+    if (!context.trusted_certificate) return std::nullopt;
+  }
   if (assets.find("/index.html") == nullptr) {
     error = "the embedded front end has no /index.html";
     return std::nullopt;
@@ -103,6 +110,7 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
       context->cache_dir.c_str(), nullptr)));
   GObjectPtr<WebKitWebContext> web_context = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   serve_assets(web_context.get(), context->assets);
+  if (context->trusted_certificate) context->trusted_certificate->allow_in(web_context.get());
   save_downloads(web_context.get());
 
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
@@ -139,7 +147,8 @@ int HostApp::main(int argc, char** argv, const AssetTable& frontend, const Asset
   std::optional<CommandBridge> bridge;
   auto open_application = [&](const std::string& problem) {
     context->page.service_problem = problem;
-    bridge.emplace(content.get(), context->page);
+    bridge.emplace(content.get(), context->page,
+                   context->trusted_certificate ? &*context->trusted_certificate : nullptr);
     bridge->attach(view);
     webkit_web_view_load_uri(view, kStartUrl);
   };

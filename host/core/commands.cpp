@@ -64,6 +64,8 @@ std::variant<Invocation, std::string> parse_invocation(std::string_view message_
     if (error.empty() && !shell_open_allowed(open.path))
       error = command + ": refused to open \"" + open.path + "\": only mailto:, tel:, http:// and https:// addresses are allowed";
     invocation.command = std::move(open);
+  } else if (command == "server_certificate") {
+    invocation.command = ServerCertificateCheck{};
   } else {
     return "unknown command \"" + command + "\"";
   }

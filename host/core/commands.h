@@ -11,8 +11,10 @@ struct SecureGet { std::string key; };
 struct SecureSet { std::string key; std::string value; };
 struct SecureDelete { std::string key; };
 struct ShellOpen { std::string path; std::optional<std::string> with; };
+// Whether the API server presents the certificate this till was told to trust.
+struct ServerCertificateCheck {};
 
-using HostCommand = std::variant<SecureGet, SecureSet, SecureDelete, ShellOpen>;
+using HostCommand = std::variant<SecureGet, SecureSet, SecureDelete, ShellOpen, ServerCertificateCheck>;
 
 // A message from the page's bridge: the per-run token that proves it came
 // from the script the host injected, and the command it asks for.

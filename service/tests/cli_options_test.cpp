@@ -87,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"RestoreUnknownOption", "restore @DATA --from x.kudiro-backup --force yes", "unknown option --force"},
         Refused{"KeepBackupsNotANumber", "serve @DATA --keep-backups many",
                 "--keep-backups must be a positive whole number"},
+        Refused{"LanAddressWithoutTls", "serve --listen 0.0.0.0:0 @DATA",
+                "refusing to listen on 0.0.0.0 without TLS: passwords and sign-in tokens would cross the network"},
+        Refused{"LanIpv6AddressWithoutTls", "serve --listen [::]:0 @DATA", "refusing to listen on :: without TLS"},
+        Refused{"CertificateWithoutKey", "serve @DATA --tls-cert server.pem", "--tls-cert and --tls-key go together"},
+        Refused{"InsecureLanWithAValue", "serve @DATA --insecure-lan=yes", "--insecure-lan takes no value"},
+        Refused{"CertificateWithoutHost", "make-certificate @DATA --ip 10.0.0.2", "--host NAME is required"},
+        Refused{"CertificateForABadHost", "make-certificate @DATA --host 'till server'", "--host must be a host name"},
+        Refused{"CertificateForABadAddress", "make-certificate @DATA --host till --ip 10.0.0.256",
+                "--ip must be an IPv4 or IPv6 address"},
         Refused{"UnknownCommand", "frobnicate @DATA", "unknown command frobnicate"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 

@@ -90,6 +90,25 @@ describe('login', () => {
     expect(session()).toMatchObject({ error, isLoading: false, isAuthenticated: false });
   });
 
+  it.each([
+    ['presents another certificate', 0, 'other', "The shop server's certificate is not the one this till trusts."],
+    ['presents the trusted certificate', 0, 'trusted', 'Login failed'],
+    ['is unreachable', 0, 'unreachable', 'Login failed'],
+    ['is judged by the system alone', 0, 'system', 'Login failed'],
+    ['answers, whatever the host would say', 401, 'other', 'Invalid email or password'],
+  ])('a sign-in to a server that %s shows the matching sentence', async (_label, status, verdict, error) => {
+    const bridge = installFakeBridge();
+    bridge.serverCertificate = verdict;
+    server.use(
+      http.post(api('/auth/login'), () =>
+        status === 0 ? HttpResponse.error() : HttpResponse.json({ message: 'Invalid email or password' }, { status }),
+      ),
+    );
+    await expect(session().login('a@b.c', 'x')).rejects.toBeTruthy();
+    expect(session()).toMatchObject({ error, isLoading: false, isAuthenticated: false });
+    expect(bridge.calls.some((c) => c.command === 'server_certificate')).toBe(status === 0);
+  });
+
   it('marks isLoading while the service is asked', async () => {
     installFakeBridge();
     let seenLoading = false;

@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import { ApiClient, setSessionHooks } from '../api/ApiClient';
-import { failureBodyMessage } from '../api/apiErrorMessage';
+import { failureBodyMessage, isNetworkFailure } from '../api/apiErrorMessage';
+import { serverCertificateProblem } from '../host/serverCertificate';
 import { payloadOf } from '../api/envelope';
 import { SecureStorage } from './SecureStorage';
 import { forgetSignedIn, rememberSignedIn } from './signedInHint';
@@ -118,7 +119,10 @@ export const useSessionStore = create<SessionState>()((set, get) => {
         });
         return payload;
       } catch (failure) {
-        set({ isLoading: false, error: accountErrorText(failure, 'Login failed') });
+        // A till that cannot reach its server only because the certificate changed must say so,
+        // or the shop looks for a network fault that is not there.
+        const certificateProblem = isNetworkFailure(failure) ? await serverCertificateProblem() : null;
+        set({ isLoading: false, error: certificateProblem ?? accountErrorText(failure, 'Login failed') });
         throw failure;
       }
     },

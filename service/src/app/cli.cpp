@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <arpa/inet.h>
 #include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include "http/api_error.hpp"
 #include "http/validation.hpp"
 #include "storage/backup_file.hpp"
+#include "tls/server_certificate.hpp"
+#include "tls/server_identity.hpp"
 
 namespace kudiro::app {
 namespace {
@@ -27,8 +30,12 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  kudiro-service serve [--listen HOST:PORT] [--data DIR] [--allow-origin ORIGIN ...]\n"
+    "                       [--tls-cert FILE --tls-key FILE] [--insecure-lan]\n"
+    "                       (an address other than loopback needs TLS, or --insecure-lan)\n"
     "                       [--access-token-ttl SECONDS] [--threads N] [--account-lookup-url URL]\n"
     "                       [--keep-backups N]   (daily backups kept under DIR/backups; 0: none)\n"
+    "  kudiro-service make-certificate [--data DIR] --host NAME [--ip ADDR ...]\n"
+    "                       (the shop server's certificate for tills on the LAN, under DIR/tls)\n"
     "  kudiro-service backup [--data DIR] --out FILE      (while serving too; one file with the images)\n"
     "  kudiro-service restore [--data DIR] --from FILE    (with the service stopped)\n"
     "  kudiro-service seed-demo [--data DIR] [--owner-password P] [--cashier-password P] [--clerk-password P]\n"
@@ -77,6 +84,9 @@ struct Args {
   mutable std::set<std::string> asked;
 };
 
+// Options that take no value: present or not.
+const std::set<std::string> kFlags = {"insecure-lan"};
+
 Args parse(int argc, char** argv) {
   if (argc < 2) throw UsageError("no command given");
   Args a;
@@ -86,7 +96,10 @@ Args parse(int argc, char** argv) {
     if (key.rfind("--", 0) != 0) throw UsageError("unexpected argument " + key);
     key = key.substr(2);
     auto eq = key.find('=');
-    if (eq != std::string::npos) {
+    if (kFlags.count(key.substr(0, eq))) {
+      if (eq != std::string::npos) throw UsageError("--" + key.substr(0, eq) + " takes no value");
+      a.options.emplace(key, "");
+    } else if (eq != std::string::npos) {
       a.options.emplace(key.substr(0, eq), key.substr(eq + 1));
     } else {
       if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) throw UsageError("--" + key + " needs a value");
@@ -174,11 +187,30 @@ int restore(const Args& a) {
   return 0;
 }
 
+bool is_loopback(const std::string& host) {
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 int serve(const Args& a) {
   auto settings = settings_from(a);
   int keep_backups = a.has("keep-backups") ? whole_number_or_zero(a.get("keep-backups"), "--keep-backups")
                                            : DailyBackups::kKeptByDefault;
+  if (a.has("tls-cert") != a.has("tls-key"))
+    throw UsageError("--tls-cert and --tls-key go together: the certificate and its key");
+  tls::TlsFiles tls{a.get("tls-cert"), a.get("tls-key")};
+  if (a.has("tls-cert") && (tls.certificate.empty() || tls.key.empty()))
+    throw UsageError("--tls-cert and --tls-key need a file");
+  bool insecure_lan = a.has("insecure-lan");
   a.refuse_unknown();
+  if (tls.empty() && !is_loopback(settings.listen_host) && !insecure_lan)
+    throw UsageError("refusing to listen on " + settings.listen_host +
+                     " without TLS: passwords and sign-in tokens would cross the network in clear, readable by "
+                     "any device on it. Give --tls-cert FILE --tls-key FILE (make them with make-certificate), "
+                     "or --insecure-lan to take that risk on a network that is yours alone");
   // Signals are taken by one waiting thread, so the server threads never see them.
   sigset_t signals;
   sigemptyset(&signals);
@@ -187,7 +219,7 @@ int serve(const Args& a) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  Service service(settings);
+  Service service(settings, nullptr, tls);
   service.keep_backups(keep_backups);
   service.start();
   std::cout << "kudiro-service listening on " << service.base_url() << std::endl;
@@ -196,6 +228,28 @@ int serve(const Args& a) {
   std::cerr << "[service] " << (received == SIGINT ? "SIGINT" : "SIGTERM")
             << ": finishing open requests and closing the database" << std::endl;
   service.stop();
+  return 0;
+}
+
+int make_certificate(const Args& a) {
+  auto settings = settings_from(a);
+  tls::CertificateRequest request{a.get("host"), a.all("ip")};
+  a.refuse_unknown();
+  if (!a.has("host")) throw UsageError("--host NAME is required: the name the tills use for this computer");
+  if (!tls::is_host_name(request.host))
+    throw UsageError("--host must be a host name such as till-server.lan, not \"" + request.host + "\"");
+  for (const auto& address : request.addresses)
+    if (!tls::is_ip_address(address))
+      throw UsageError("--ip must be an IPv4 or IPv6 address such as 192.168.1.20, not \"" + address + "\"");
+  auto made = tls::make_server_certificate(settings.data_dir, request);
+  std::string names = request.host;
+  for (const auto& address : request.addresses) names += ", " + address;
+  std::cout << "Made the shop server's certificate for " << names << ".\n"
+            << "  certificate (copy it to every till): " << made.certificate.string() << "\n"
+            << "  key (stays on this computer only):  " << made.key.string() << "\n"
+            << "SHA-256 fingerprint: " << made.fingerprint << "\n"
+            << "Serve with: kudiro-service serve --listen 0.0.0.0:8720 --data " << settings.data_dir.string()
+            << " --tls-cert " << made.certificate.string() << " --tls-key " << made.key.string() << std::endl;
   return 0;
 }
 
@@ -288,6 +342,7 @@ int run_cli(int argc, char** argv) {
     if (args.command == "seed-demo") return seed(args);
     if (args.command == "create-business") return create_business(args);
     if (args.command == "backup") return backup(args);
+    if (args.command == "make-certificate") return make_certificate(args);
     if (args.command == "restore") return restore(args);
     if (args.command == "--version" || args.command == "version") {
       std::cout << "kudiro-service " << KUDIRO_VERSION << "\n";

@@ -23,14 +23,14 @@ std::unique_ptr<storage::DatabasePool> open_data(const ServiceSettings& settings
   return pool;
 }
 
-Service::Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer)
+Service::Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer, const tls::TlsFiles& tls)
     : settings_(std::move(settings)),
       lock_(std::make_unique<DataLock>(settings_.data_dir, "starting another service on it")),
       mailer_(std::move(mailer)) {
   if (!mailer_) mailer_ = std::make_unique<mail::OutboxMailer>(settings_.outbox_dir());
   pool_ = open_data(settings_);
   routes::register_all_routes(router_);
-  server_ = std::make_unique<http::HttpServer>(settings_, *mailer_, *pool_, router_);
+  server_ = std::make_unique<http::HttpServer>(settings_, *mailer_, *pool_, router_, tls);
   server_->on_write([this] {
     if (backups_) backups_->note_write();
   });

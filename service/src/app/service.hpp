@@ -20,7 +20,9 @@ std::unique_ptr<storage::DatabasePool> open_data(const ServiceSettings& settings
 // tests, which start it on port 0 with a fresh data directory.
 class Service {
  public:
-  explicit Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer = nullptr);
+  // With `tls` files it serves HTTPS only (see http::HttpServer).
+  explicit Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer = nullptr,
+                   const tls::TlsFiles& tls = {});
   ~Service();
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;

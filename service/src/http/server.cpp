@@ -8,6 +8,7 @@
 #include "domain/clock.hpp"
 #include "http/api_error.hpp"
 #include "http/post_gate.hpp"
+#include "tls/server_identity.hpp"
 
 namespace kudiro::http {
 namespace {
@@ -26,6 +27,17 @@ std::optional<Method> body_method(const std::string& name) {
   return std::nullopt;
 }
 
+// HTTPS when the settings name a certificate: the identity is read (and checked) here, so a bad file
+// stops the start with its reason instead of failing each till's handshake.
+std::unique_ptr<httplib::Server> make_listener(const tls::TlsFiles& files) {
+  if (files.empty()) return std::make_unique<httplib::Server>();
+  auto identity = tls::load_server_identity(files.certificate, files.key);
+  auto server = std::make_unique<httplib::SSLServer>(identity.certificate.get(), identity.key.get());
+  if (!server->is_valid()) throw std::runtime_error("cannot serve HTTPS with " + files.certificate.string());
+  SSL_CTX_set_min_proto_version(server->ssl_context(), TLS1_2_VERSION);
+  return server;
+}
+
 std::vector<std::string> origins(const ServiceSettings& s) {
   std::vector<std::string> all{kAppOrigin};
   all.insert(all.end(), s.allowed_origins.begin(), s.allowed_origins.end());
@@ -35,13 +47,14 @@ std::vector<std::string> origins(const ServiceSettings& s) {
 }  // namespace
 
 HttpServer::HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, storage::DatabasePool& pool,
-                       Router& router)
+                       Router& router, const tls::TlsFiles& tls)
     : settings_(settings),
       pool_(pool),
       router_(router),
       cors_(origins(settings)),
       context_{settings, mailer, {}},
-      server_(std::make_unique<httplib::Server>()) {
+      scheme_(tls.empty() ? "http" : "https"),
+      server_(make_listener(tls)) {
   auto& s = *server_;
   auto threads = settings.threads;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -93,7 +106,7 @@ int HttpServer::bind(const std::string& host, int port) {
   }
   if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-  context_.base_url = "http://" + shown + ":" + std::to_string(bound);
+  context_.base_url = std::string(scheme_) + "://" + shown + ":" + std::to_string(bound);
   return bound;
 }
 

@@ -9,6 +9,7 @@
 #include "http/cors.hpp"
 #include "http/router.hpp"
 #include "storage/database.hpp"
+#include "tls/server_identity.hpp"
 
 namespace kudiro::http {
 
@@ -16,7 +17,9 @@ namespace kudiro::http {
 // route, leases a database connection, checks the bearer token and turns failures into JSON.
 class HttpServer {
  public:
-  HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, storage::DatabasePool& pool, Router& router);
+  // With `tls` files it speaks HTTPS only; their problems stop the construction (tls::CertificateError).
+  HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, storage::DatabasePool& pool, Router& router,
+             const tls::TlsFiles& tls = {});
   ~HttpServer();
 
   // Binds the listening socket; port 0 picks a free one. Returns the bound port.
@@ -38,6 +41,7 @@ class HttpServer {
   Router& router_;
   CorsPolicy cors_;
   ServiceContext context_;
+  const char* scheme_;
   std::unique_ptr<httplib::Server> server_;
   std::function<void()> after_write_;
   std::atomic<bool> serving_{false};

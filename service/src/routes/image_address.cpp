@@ -10,11 +10,14 @@ constexpr const char* kUploadsPath = "/uploads/";
 
 }  // namespace
 
-// Behind a wildcard listen address the caller's own Host header names the reachable address.
+// Behind a wildcard listen address the caller's own Host header names the reachable address, in
+// the scheme the service speaks.
 std::string service_base_url(const http::Request& req) {
   const auto& host = req.service.settings.listen_host;
-  if ((host == "0.0.0.0" || host == "::") && req.raw.has_header("Host"))
-    return "http://" + req.raw.get_header_value("Host");
+  if ((host == "0.0.0.0" || host == "::") && req.raw.has_header("Host")) {
+    const auto& own = req.service.base_url;
+    return own.substr(0, own.find("://")) + "://" + req.raw.get_header_value("Host");
+  }
   return req.service.base_url;
 }
 

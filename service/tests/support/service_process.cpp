@@ -74,8 +74,8 @@ CommandResult run_service_command(const std::vector<std::string>& args) {
 }
 
 ServedProcess::ServedProcess(const std::filesystem::path& data, const std::vector<std::string>& extra,
-                             const std::filesystem::path& log) {
-  std::vector<std::string> args{KUDIRO_SERVICE_EXE, "serve", "--listen", "127.0.0.1:0", "--data", data.string()};
+                             const std::filesystem::path& log, const std::string& listen) {
+  std::vector<std::string> args{KUDIRO_SERVICE_EXE, "serve", "--listen", listen, "--data", data.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -96,8 +96,10 @@ ServedProcess::ServedProcess(const std::filesystem::path& data, const std::vecto
   while (::read(fds[0], &c, 1) == 1 && c != '\n') line += c;
   close(fds[0]);
   std::smatch m;
-  if (std::regex_match(line, m, std::regex("kudiro-service listening on http://127\\.0\\.0\\.1:(\\d+)")))
-    port_ = std::stoi(m[1]);
+  if (std::regex_match(line, m, std::regex("kudiro-service listening on (https?://.+:(\\d+))"))) {
+    url_ = m[1];
+    port_ = std::stoi(m[2]);
+  }
 }
 
 ServedProcess::~ServedProcess() {

@@ -29,17 +29,19 @@ struct CommandResult {
 // Runs `kudiro-service ARGS...` (no shell: the arguments are passed as they are) to the end.
 CommandResult run_service_command(const std::vector<std::string>& args);
 
-// `serve --listen 127.0.0.1:0 --data DIR [extra...]` in a child process, ready once constructed
+// `serve --listen LISTEN --data DIR [extra...]` in a child process, ready once constructed
 // (port 0 when it did not start). Its standard error goes to `log` when one is given.
 class ServedProcess {
  public:
   explicit ServedProcess(const std::filesystem::path& data, const std::vector<std::string>& extra = {},
-                         const std::filesystem::path& log = {});
+                         const std::filesystem::path& log = {}, const std::string& listen = "127.0.0.1:0");
   ~ServedProcess();
   ServedProcess(const ServedProcess&) = delete;
   ServedProcess& operator=(const ServedProcess&) = delete;
 
   int port() const { return port_; }
+  // The address it said it listens on, e.g. https://127.0.0.1:40123 ("" when it did not start).
+  const std::string& url() const { return url_; }
   // SIGTERM and wait; the exit status.
   int stop();
   // SIGKILL and wait: the process ends wherever it was, as in a power cut of the process.
@@ -53,6 +55,7 @@ class ServedProcess {
  private:
   pid_t pid_ = -1;
   int port_ = 0;
+  std::string url_;
 };
 
 }  // namespace kudiro::test_support
