@@ -9,7 +9,7 @@ import { buildDir } from './paths';
 const run = promisify(execFile);
 
 export interface RunningService {
-  /** e.g. http://127.0.0.1:40123 */
+  /** e.g. http://127.0.0.1:40123 (https://… when serving TLS) */
   url: string;
   /** e.g. http://127.0.0.1:40123/api/v1/ */
   apiUrl: string;
@@ -24,6 +24,10 @@ export interface StartServiceOptions {
   allowOrigins?: string[];
   /** Reuse a data directory instead of a fresh one (it is then not deleted on stop). */
   dataDir?: string;
+  /** Serve HTTPS with this certificate and key (PEM files, e.g. from make-certificate). */
+  tls?: { certificate: string; key: string };
+  /** The loopback port (default: any free one). */
+  port?: number;
 }
 
 export function serviceBinary(): string {
@@ -38,7 +42,7 @@ export async function serviceCommand(args: string[]): Promise<string> {
   return stdout;
 }
 
-const LISTENING = /^kudiro-service listening on (http:\/\/\S+?)\/?$/;
+const LISTENING = /^kudiro-service listening on (https?:\/\/\S+?)\/?$/;
 
 /** Starts kudiro-service on an ephemeral loopback port with a fresh data directory. */
 export async function startService(options: StartServiceOptions = {}): Promise<RunningService> {
@@ -46,7 +50,8 @@ export async function startService(options: StartServiceOptions = {}): Promise<R
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), 'kudiro-e2e-data-'));
   if (options.seed ?? true) await serviceCommand(['seed-demo', '--data', dataDir]);
 
-  const args = ['serve', '--listen', '127.0.0.1:0', '--data', dataDir];
+  const args = ['serve', '--listen', `127.0.0.1:${options.port ?? 0}`, '--data', dataDir];
+  if (options.tls) args.push('--tls-cert', options.tls.certificate, '--tls-key', options.tls.key);
   for (const origin of options.allowOrigins ?? []) args.push('--allow-origin', origin);
   const child = spawn(serviceBinary(), args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
