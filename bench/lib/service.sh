@@ -9,7 +9,8 @@
 #   bench_run LABEL SCRIPT [PATH]       one wrk run of bench/SCRIPT; prints LABEL and its RESULT line
 # bench_run reads THREADS (default 2), CONNECTIONS (default 8), SECONDS_PER_RUN (default 10) and
 # TIMEOUT (wrk's, default 2s: slower answers count as errors);
-# SERVE_ARGS adds options to `kudiro-service serve` (for example "--threads 4").
+# SERVE_ARGS adds options to `kudiro-service serve` (for example "--threads 4"); with
+# "--tls-cert … --tls-key …" in it, BENCH_CACERT names the certificate curl is to trust.
 
 EMAIL="${EMAIL:-bench-owner@kudiro.test}"
 PASSWORD="${PASSWORD:-bench-password-1}"
@@ -45,16 +46,20 @@ bench_start_server() {  # data dir
   "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" --keep-backups 0 ${SERVE_ARGS:-} >"$WORK/serve.log" 2>&1 &
   SERVER_PID=$!
   for _ in $(seq 100); do grep -q "listening on" "$WORK/serve.log" && break; sleep 0.1; done
-  URL="$(grep -o 'http://[0-9.:]*' "$WORK/serve.log" | head -1)"
+  URL="$(grep -oE 'https?://[0-9.:]*' "$WORK/serve.log" | head -1)"
   [ -n "$URL" ] || { echo "the service did not start:" >&2; cat "$WORK/serve.log" >&2; exit 1; }
   export URL
   TOKEN="$(bench_sign_in "$EMAIL")"
   export TOKEN
 }
 
+bench_curl() {  # curl, trusting BENCH_CACERT when set
+  curl -s ${BENCH_CACERT:+--cacert "$BENCH_CACERT"} "$@"
+}
+
 bench_sign_in() {  # e-mail (password $PASSWORD) → access token
   local token
-  token="$(curl -s -H 'Content-Type: application/json' \
+  token="$(bench_curl -H 'Content-Type: application/json' \
     -d "{\"email\":\"$1\",\"password\":\"$PASSWORD\"}" "$URL/api/v1/auth/login" |
     sed -n 's/.*"accessToken":"\([^"]*\)".*/\1/p')"
   [ -n "$token" ] || { echo "sign-in of $1 failed" >&2; exit 1; }
@@ -75,6 +80,6 @@ bench_run() {  # label, lua script under bench/, [path for wrk/get.lua]
 }
 
 bench_first_branch() {  # the business's first branch id
-  curl -s -H "Authorization: Bearer $TOKEN" "$URL/api/v1/branches" |
+  bench_curl -H "Authorization: Bearer $TOKEN" "$URL/api/v1/branches" |
     sed -n 's/.*"_id":"\([0-9a-f]*\)".*/\1/p' | head -1
 }
