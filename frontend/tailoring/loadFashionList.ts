@@ -14,7 +14,7 @@ export type FashionListOutcome<T> = { list: T[]; offline: boolean } | null;
 export interface CachedCopy<T> {
   keep: (record: T) => unknown;
   restore: (kept: unknown) => T | null;
-  /** A fresh list has just been kept: what the screen kept beside the old one is void. */
+  /** A fresh list has come from the service (kept now or soon): what the screen kept beside the old one is void. */
   kept?: () => void;
   /** The list has just been read back from the cache. */
   restored?: () => void;
@@ -23,6 +23,20 @@ export interface CachedCopy<T> {
 function wholeRecords<T>(): CachedCopy<T> {
   return { keep: (record) => record, restore: (kept) => kept as T };
 }
+
+/** When a loaded list is written to the read cache: `write` does it. */
+export type ListKeeper = (write: () => void) => void;
+
+export const keepNow: ListKeeper = (write) => write();
+
+/**
+ * Once the answer has been drawn: a board of 10,000 orders takes tens of
+ * milliseconds to write, which the person waiting for the list should not wait for.
+ */
+export const keepAfterDrawing: ListKeeper = (write) => {
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(write, { timeout: 1000 });
+  else setTimeout(write, 0);
+};
 
 /**
  * The load rule of every tailoring list: the service's answer, kept under the
@@ -33,11 +47,13 @@ export async function loadFashionList<T>(
   cacheKey: string,
   call: () => Promise<unknown>,
   copy: CachedCopy<T> = wholeRecords<T>(),
+  keeper: ListKeeper = keepNow,
 ): Promise<FashionListOutcome<T>> {
   try {
     const list = listOf<T>(await call());
-    ReadCache.put(cacheKey, { data: list.map(copy.keep) });
+    // What was kept beside the old list is void from now on, even before the new one is written.
     copy.kept?.();
+    keeper(() => ReadCache.put(cacheKey, { data: list.map(copy.keep) }));
     return { list, offline: false };
   } catch (failure) {
     console.warn(`[Tailoring] ${cacheKey} could not be loaded; trying the cached copy:`, describeFailure(failure));
@@ -81,7 +97,7 @@ export function useFashionList<T>(
   useEffect(() => {
     const ticket = ++latest.current;
     setLoading(true);
-    void loadFashionList<T>(cacheKey, () => callRef.current(), copyRef.current).then((outcome) => {
+    void loadFashionList<T>(cacheKey, () => callRef.current(), copyRef.current, keepAfterDrawing).then((outcome) => {
       if (ticket !== latest.current) return;
       if (outcome) {
         setList(outcome.list);
