@@ -43,11 +43,12 @@ bench_new_business() {  # data dir, [type=POS], [name="Bench Shop"], [owner e-ma
 
 bench_start_server() {  # data dir
   # No daily backup: copying a big database at start would run beside the figures.
-  "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" --keep-backups 0 ${SERVE_ARGS:-} >"$WORK/serve.log" 2>&1 &
+  local log="$WORK/serve-$(basename "$1").log"
+  "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" --keep-backups 0 ${SERVE_ARGS:-} >"$log" 2>&1 &
   SERVER_PID=$!
-  for _ in $(seq 100); do grep -q "listening on" "$WORK/serve.log" && break; sleep 0.1; done
-  URL="$(grep -oE 'https?://[0-9.:]*' "$WORK/serve.log" | head -1)"
-  [ -n "$URL" ] || { echo "the service did not start:" >&2; cat "$WORK/serve.log" >&2; exit 1; }
+  for _ in $(seq 100); do grep -q "listening on" "$log" && break; sleep 0.1; done
+  URL="$(grep -oE 'https?://[0-9.:]*' "$log" | head -1)"
+  [ -n "$URL" ] || { echo "the service did not start:" >&2; cat "$log" >&2; exit 1; }
   export URL
   TOKEN="$(bench_sign_in "$EMAIL")"
   export TOKEN
