@@ -99,6 +99,49 @@ TEST_F(ExpiryRoutes, SummaryCountsEachWindowAndFollowsTheBranch) {
   EXPECT_EQ(other.get("/inventory/expiry").body["meta"]["total"], 0);
 }
 
+// The cards come from counts kept per expiry day and branch; after every kind of item write
+// they must equal the lists' totals, which count the items themselves.
+TEST_F(ExpiryRoutes, SummaryEqualsTheListsAfterEveryItemWrite) {
+  const std::vector<std::pair<std::string, std::string>> cards = {
+      {"totalMonitored", "all"}, {"expired", "expired"},        {"expiringIn1Week", "1w"},
+      {"expiringIn2Weeks", "2w"}, {"expiringIn1Month", "1m"},   {"expiringIn2Months", "2m"},
+      {"expiringIn3Months", "3m"}};
+  auto check = [&](const std::string& after) {
+    for (const std::string branch : {std::string(), shop.branch, second_branch}) {
+      const std::string narrow = branch.empty() ? "" : "branchId=" + branch;
+      auto summary = shop.get("/inventory/expiry/summary?" + narrow).body;
+      for (const auto& [card, range] : cards) {
+        auto list = shop.get("/inventory/expiry?limit=1&range=" + range + "&" + narrow).body;
+        EXPECT_EQ(summary[card], list["meta"]["total"]) << after << ", " << card << " " << narrow;
+      }
+    }
+  };
+  const auto today = domain::business_today();
+  auto day = [&](int offset) { return domain::format_day(today + std::chrono::days{offset}); };
+  auto id_of = [&](const std::string& name) {
+    auto res = shop.get("/inventory?limit=100&search=" + name);
+    for (const auto& item : res.body["data"])
+      if (item["name"] == name) return item["_id"].get<std::string>();
+    ADD_FAILURE() << "no item " << name;
+    return std::string();
+  };
+  check("at first");
+  shop.item("fresh", {{"expiryDate", day(5)}});
+  shop.item("stale", {{"expiryDate", day(-1)}, {"branchId", second_branch}});
+  check("after adding dated items");
+  EXPECT_EQ(shop.patch("/inventory/" + id_of("fresh"), {{"expiryDate", day(45)}}).status, 200);
+  check("after changing a date");
+  EXPECT_EQ(shop.patch("/inventory/" + id_of("d7"), {{"branchId", second_branch}}).status, 200);
+  check("after moving an item to another branch");
+  EXPECT_EQ(shop.patch("/inventory/" + id_of("d0"), {{"expiryDate", nullptr}}).status, 200);
+  EXPECT_EQ(shop.patch("/inventory/" + id_of("undated"), {{"expiryDate", day(2)}}).status, 200);
+  check("after clearing one date and giving another item one");
+  EXPECT_EQ(shop.del("/inventory/" + id_of("stale")).status, 200);
+  EXPECT_EQ(shop.del("/inventory/" + id_of("d-3")).status, 200);
+  check("after deleting dated items");
+  EXPECT_EQ(shop.get("/inventory/expiry/summary").body["expired"], 0);
+}
+
 TEST_F(ExpiryRoutes, NeedsTheExpiryPermission) {
   auto viewer = server.createStaff(shop.account, "viewer@a.test", {{"view_inventory", true}});
   auto keeper = server.createStaff(shop.account, "keeper@a.test", {{"view_expiry", true}});

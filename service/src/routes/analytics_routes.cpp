@@ -7,6 +7,7 @@
 #include "http/router.hpp"
 #include "http/validation.hpp"
 #include "routes/inventory_access.hpp"
+#include "routes/json_text.hpp"
 #include "routes/sales_period.hpp"
 #include "storage/inventory_store.hpp"
 #include "storage/sales_analytics_store.hpp"
@@ -23,6 +24,8 @@ constexpr int kTopItems = 5;
 // Best sellers and the category mix look at the last 30 days: recent enough
 // to act on, long enough not to swing with one busy afternoon.
 constexpr int kRecentDays = 30;
+// About what one item's row of the sales analytics takes as text, to size the answer once.
+constexpr std::size_t kItemTextGuess = 180;
 
 std::string branch_filter(QueryFields& q) { return q.text("branchId").value_or(""); }
 
@@ -71,28 +74,44 @@ void register_analytics_routes(Router& r) {
     std::string branch = branch_filter(q);
     auto days = read_day_range(q);
     q.check();
-    json items = json::array();
+    auto items = storage::item_sales_figures(req.db, req.auth().business_id, branch, days);
+    // A year of a big shop lists every item it has: the rows are written straight out as text.
+    std::string text;
+    text.reserve(items.size() * kItemTextGuess + 200);
+    text = "{\"items\":[";
     double quantity = 0, amount = 0, profit = 0;
-    for (const auto& item : storage::item_sales_figures(req.db, req.auth().business_id, branch, days)) {
+    for (const auto& item : items) {
+      if (&item != &items.front()) text += ',';
+      // Keys in the order the JSON library writes an object's, so the text is what it would dump.
+      text += "{\"_id\":";
+      append_json_string(text, item.item_id);
+      text += ",\"category\":";
+      append_json_string(text, item.category_name);
+      text += ",\"name\":";
+      append_json_string(text, item.name);
+      text += ",\"quantitySold\":";
+      append_json_double(text, item.pieces);
       // The price is what a piece fetched on average, so price x quantity
       // gives back the amount even when units and discounts were mixed.
-      items.push_back({{"_id", item.item_id},
-                       {"name", item.name},
-                       {"category", item.category_name},
-                       {"sellingPrice", domain::round_money(item.revenue / item.pieces)},
-                       {"quantitySold", item.pieces},
-                       {"sumAmount", item.revenue},
-                       {"sumProfit", item.profit}});
+      text += ",\"sellingPrice\":";
+      append_json_double(text, domain::round_money(item.revenue / item.pieces));
+      text += ",\"sumAmount\":";
+      append_json_double(text, item.revenue);
+      text += ",\"sumProfit\":";
+      append_json_double(text, item.profit);
+      text += '}';
       quantity += item.pieces;
       amount += item.revenue;
       profit += item.profit;
     }
-    return Reply::ok({{"items", items},
-                      {"summary",
-                       {{"itemsCount", items.size()},
-                        {"totalQuantitySold", quantity},
-                        {"totalSalesAmount", domain::round_money(amount)},
-                        {"totalProfit", domain::round_money(profit)}}}});
+    text += "],\"summary\":";
+    text += json{{"itemsCount", items.size()},
+                 {"totalQuantitySold", quantity},
+                 {"totalSalesAmount", domain::round_money(amount)},
+                 {"totalProfit", domain::round_money(profit)}}
+                .dump();
+    text += '}';
+    return Reply::file(std::move(text), "application/json");
   });
 }
 

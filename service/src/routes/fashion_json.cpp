@@ -1,8 +1,7 @@
 #include "routes/fashion_json.hpp"
 
-#include <charconv>
-
 #include "domain/sales_calendar.hpp"
+#include "routes/json_text.hpp"
 
 namespace kudiro::routes {
 
@@ -49,78 +48,42 @@ json fashion_order_json(const storage::FashionOrder& o) {
           {"updatedAt", domain::iso_utc(o.updated_at_ms)}};
 }
 
-namespace {
-
-void append_quoted(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t plain = 0;  // runs of characters that need no escape are copied at once
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c != '"' && c != '\\' && c >= 0x20) continue;
-    out.append(text.substr(plain, i - plain));
-    // The short escapes where the JSON library writes them, so the text matches its dump.
-    static constexpr std::string_view kShort[] = {{}, {}, {}, {}, {}, {}, {}, {}, "\\b", "\\t", "\\n", {}, "\\f", "\\r"};
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < std::size(kShort) && !kShort[c].empty()) {
-      out += kShort[c];
-    } else {
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-    plain = i + 1;
-  }
-  out.append(text.substr(plain));
-  out += '"';
-}
-
-void append_number(std::string& out, std::int64_t value) {
-  char buf[24];
-  auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  out.append(buf, end);
-}
-
-}  // namespace
-
 void append_fashion_order_text(std::string& out, const storage::FashionOrderView& o) {
   out += "{\"_id\":";
-  append_quoted(out, o.id);
+  append_json_string(out, o.id);
   out += ",\"id\":";
-  append_quoted(out, o.id);
+  append_json_string(out, o.id);
   out += ",\"orderNumber\":";
-  append_number(out, o.order_number);
+  append_json_integer(out, o.order_number);
   out += ",\"customerId\":";
   if (o.customer_id) {
     out += "{\"_id\":";
-    append_quoted(out, *o.customer_id);
+    append_json_string(out, *o.customer_id);
     out += ",\"name\":";
-    append_quoted(out, o.client_name);
+    append_json_string(out, o.client_name);
     out += ",\"phone\":";
-    append_quoted(out, o.client_phone);
+    append_json_string(out, o.client_phone);
     out += '}';
   } else {
     out += "null";
   }
   out += ",\"customerName\":";
-  append_quoted(out, o.customer_name);
+  append_json_string(out, o.customer_name);
   out += ",\"totalAmount\":";
   // Written as the JSON library writes a number, so a list row reads exactly like the record
   // a write answers (5000.0, 0.1).
-  out += json(o.total_amount).dump();
+  append_json_double(out, o.total_amount);
   out += ",\"status\":";
-  append_quoted(out, o.status);
+  append_json_string(out, o.status);
   out += ",\"description\":";
-  append_quoted(out, o.description);
+  append_json_string(out, o.description);
   out += ",\"dueDate\":";
-  if (o.due_date) append_quoted(out, *o.due_date);
+  if (o.due_date) append_json_string(out, *o.due_date);
   else out += "null";
   out += ",\"createdAt\":";
-  append_quoted(out, domain::iso_utc(o.created_at_ms));
+  append_json_string(out, domain::iso_utc(o.created_at_ms));
   out += ",\"updatedAt\":";
-  append_quoted(out, domain::iso_utc(o.updated_at_ms));
+  append_json_string(out, domain::iso_utc(o.updated_at_ms));
   out += '}';
 }
 

@@ -2,14 +2,26 @@
 
 #include <cmath>
 
+#include "routes/json_text.hpp"
+
 namespace kudiro::routes {
 
 using nlohmann::json;
 
+namespace {
+bool is_whole(double value) { return std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9e15; }
+}  // namespace
+
 json number_json(double value) {
-  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9e15)
-    return static_cast<std::int64_t>(value);
+  if (is_whole(value)) return static_cast<std::int64_t>(value);
   return value;
+}
+
+void append_number_text(std::string& out, double value) {
+  if (is_whole(value))
+    append_json_integer(out, static_cast<std::int64_t>(value));
+  else
+    append_json_double(out, value);
 }
 
 namespace {

@@ -8,6 +8,8 @@ namespace kudiro::routes {
 
 // Whole numbers are sent as integers so that 12 reads "12", not "12.0".
 nlohmann::json number_json(double value);
+// The same number written straight onto a text answer.
+void append_number_text(std::string& out, double value);
 
 // The item as lists show it: `branchId` and `category` are ids (or null).
 nlohmann::json item_json(const storage::ItemRecord& item);

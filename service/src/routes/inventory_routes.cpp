@@ -15,6 +15,7 @@
 #include "render/label_pdf.hpp"
 #include "routes/inventory_access.hpp"
 #include "routes/inventory_json.hpp"
+#include "routes/json_text.hpp"
 #include "storage/inventory_store.hpp"
 #include "storage/user_store.hpp"
 
@@ -373,21 +374,24 @@ void register_barcode_routes(Router& r) {
   });
 }
 
+// About what one item's row of the buying analytics takes as text, to size the answer once.
+constexpr std::size_t kStockRowTextGuess = 150;
+
 void register_stock_reports(Router& r) {
   r.get("/inventory/analytics/stock", Access::Signed, [](Request& req) {
     require_permission(req.auth(), "view_analytics");
     QueryFields q(req);
     auto branch = q.text("branchId");
-    auto items = storage::items_in_stock(req.db, req.auth().business_id, branch);
+    auto items = storage::stock_in_hand(req.db, req.auth().business_id, branch);
     struct Row {
-      const ItemRecord* item;
+      const storage::StockInHand* item;
       double unit_cost, value;
     };
     std::vector<Row> rows;
+    rows.reserve(items.size());
     double total_quantity = 0, total_value = 0;
     for (const auto& item : items) {
-      double cost = domain::piece_cost(item.stock, {item.carton.buying, item.roll.buying, item.pack.buying,
-                                                    item.piece.buying});
+      double cost = domain::piece_cost(item.stock, item.buying);
       // Both figures go out to the kobo; the value comes from the unrounded cost, so 6 pieces of
       // a 1,000 carton of 3 are worth 2,000, not 6 x 333.33.
       rows.push_back({&item, domain::round_money(cost), domain::round_money(cost * item.stock.totalQuantity)});
@@ -397,19 +401,34 @@ void register_stock_reports(Router& r) {
     }
     // Where the money sits: the dearest stock first.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.value > b.value; });
-    json list = json::array();
-    for (const auto& row : rows)
-      list.push_back({{"_id", row.item->id},
-                      {"name", row.item->name},
-                      {"category", row.item->category_name.value_or("")},
-                      {"quantity", number_json(row.item->stock.totalQuantity)},
-                      {"buyingPrice", number_json(row.unit_cost)},
-                      {"sumBuyingPrice", number_json(row.value)}});
-    return Reply::ok({{"items", list},
-                      {"summary",
-                       {{"itemsCount", rows.size()},
-                        {"totalQuantity", number_json(total_quantity)},
-                        {"totalBuyingValue", number_json(total_value)}}}});
+    // A big shop's whole stock: written straight out as text, keys in the order the JSON library
+    // writes an object's.
+    std::string text;
+    text.reserve(rows.size() * kStockRowTextGuess + 200);
+    text = "{\"items\":[";
+    for (const auto& row : rows) {
+      if (&row != &rows.front()) text += ',';
+      text += "{\"_id\":";
+      append_json_string(text, row.item->id);
+      text += ",\"buyingPrice\":";
+      append_number_text(text, row.unit_cost);
+      text += ",\"category\":";
+      append_json_string(text, row.item->category_name);
+      text += ",\"name\":";
+      append_json_string(text, row.item->name);
+      text += ",\"quantity\":";
+      append_number_text(text, row.item->stock.totalQuantity);
+      text += ",\"sumBuyingPrice\":";
+      append_number_text(text, row.value);
+      text += '}';
+    }
+    text += "],\"summary\":";
+    text += json{{"itemsCount", rows.size()},
+                 {"totalQuantity", number_json(total_quantity)},
+                 {"totalBuyingValue", number_json(total_value)}}
+                .dump();
+    text += '}';
+    return Reply::file(std::move(text), "application/json");
   });
 
   r.get("/inventory/expiry", Access::Signed, [](Request& req) {

@@ -455,36 +455,48 @@ ExpiryCounts expiry_counts(Database& db, const std::string& business_id, const s
                            const std::string& today, const std::string& in_1_week, const std::string& in_2_weeks,
                            const std::string& in_1_month, const std::string& in_2_months,
                            const std::string& in_3_months) {
+  // Read from the kept per-day counts: a few hundred rows, however many items are dated.
   static constexpr std::string_view counts = R"SQL(
-SELECT COUNT(*),
-  COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?8), 0),
-  COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?7), 0),
-  COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?6), 0),
-  COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?5), 0),
-  COALESCE(SUM(expiry_date >= ?3 AND expiry_date <= ?4), 0),
-  COALESCE(SUM(expiry_date < ?3), 0)
-FROM inventory_items
-WHERE business_id = ?1 AND expiry_date IS NOT NULL)SQL";
-  // Without a branch the expiry index alone answers; a branch term, even one left empty, would
-  // make the count read every dated item's row for its branch.
-  static const std::string whole_business = std::string(counts) + " AND ?2 IS NULL";
-  static const std::string one_branch = std::string(counts) + " AND branch_id = ?2";
-  auto q = db.prepare(branch_id ? one_branch : whole_business);
+SELECT COALESCE(SUM(items), 0),
+  COALESCE(SUM(CASE WHEN expiry_date >= ?3 AND expiry_date <= ?8 THEN items ELSE 0 END), 0),
+  COALESCE(SUM(CASE WHEN expiry_date >= ?3 AND expiry_date <= ?7 THEN items ELSE 0 END), 0),
+  COALESCE(SUM(CASE WHEN expiry_date >= ?3 AND expiry_date <= ?6 THEN items ELSE 0 END), 0),
+  COALESCE(SUM(CASE WHEN expiry_date >= ?3 AND expiry_date <= ?5 THEN items ELSE 0 END), 0),
+  COALESCE(SUM(CASE WHEN expiry_date >= ?3 AND expiry_date <= ?4 THEN items ELSE 0 END), 0),
+  COALESCE(SUM(CASE WHEN expiry_date < ?3 THEN items ELSE 0 END), 0)
+FROM expiry_day_counts
+WHERE business_id = ?1 AND (?2 IS NULL OR branch_id = ?2))SQL";
+  auto q = db.prepare(counts);
   q.args(business_id, branch_id, today, in_1_week, in_2_weeks, in_1_month, in_2_months, in_3_months);
   ExpiryCounts c;
   if (q.step()) c = {q.i64(0), q.i64(1), q.i64(2), q.i64(3), q.i64(4), q.i64(5), q.i64(6)};
   return c;
 }
 
-std::vector<ItemRecord> items_in_stock(Database& db, const std::string& business_id,
+std::vector<StockInHand> stock_in_hand(Database& db, const std::string& business_id,
                                        const std::optional<std::string>& branch_id) {
-  static const std::string sql = std::string(kItemSelect) +
-                                 " WHERE i.business_id = ?1 AND (?2 IS NULL OR i.branch_id = ?2)"
-                                 " AND i.total_quantity > 0 ORDER BY i.name COLLATE NOCASE, i.id";
-  auto q = db.prepare(sql);
+  // Only the columns the figures need: a big shop's whole stock is read on every request.
+  auto q = db.prepare(R"SQL(
+SELECT i.id, i.name, COALESCE(c.name, ''), i.total_quantity, i.items_per_carton, i.items_per_roll,
+  i.items_per_pack, i.buying_price_per_carton, i.buying_price_per_roll, i.buying_price_per_pack,
+  i.buying_price_per_piece
+FROM inventory_items i LEFT JOIN business_categories c ON c.id = i.category_id
+WHERE i.business_id = ?1 AND (?2 IS NULL OR i.branch_id = ?2) AND i.total_quantity > 0
+ORDER BY i.name COLLATE NOCASE, i.id
+)SQL");
   q.args(business_id, branch_id);
-  std::vector<ItemRecord> out;
-  while (q.step()) out.push_back(read_item(q));
+  std::vector<StockInHand> out;
+  while (q.step()) {
+    StockInHand& row = out.emplace_back();
+    row.id = q.text_view(0);
+    row.name = q.text_view(1);
+    row.category_name = q.text_view(2);
+    row.stock.totalQuantity = q.f64(3);
+    row.stock.itemsPerCarton = q.f64(4);
+    row.stock.itemsPerRoll = q.f64(5);
+    row.stock.itemsPerPack = q.f64(6);
+    row.buying = {q.f64(7), q.f64(8), q.f64(9), q.f64(10)};
+  }
   return out;
 }
 

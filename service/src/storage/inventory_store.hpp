@@ -92,8 +92,14 @@ ExpiryCounts expiry_counts(Database& db, const std::string& business_id, const s
                            const std::string& in_1_month, const std::string& in_2_months,
                            const std::string& in_3_months);
 
-// Items with stock on hand (total above zero), for the buying analytics.
-std::vector<ItemRecord> items_in_stock(Database& db, const std::string& business_id,
+// What the buying analytics needs of an item with stock on hand (total above zero).
+struct StockInHand {
+  std::string id, name, category_name;  // category_name empty without a category
+  domain::UnitStock stock;              // total and items per unit; the unit counts are not read
+  domain::BuyingPrices buying;
+};
+// In list order (name, then id).
+std::vector<StockInHand> stock_in_hand(Database& db, const std::string& business_id,
                                        const std::optional<std::string>& branch_id);
 
 struct CategoryRecord {

@@ -143,6 +143,63 @@ CREATE TABLE idempotency_keys (
 ) WITHOUT ROWID;
 CREATE INDEX idempotency_keys_by_time ON idempotency_keys (created_at);
 )SQL"},
+      // The per-item analytics of a long period add up whole months instead of every day of
+      // them: per business, Lagos month (YYYY-MM), branch and item, the sums of its daily rows.
+      // Triggers on sales_item_daily keep them, so whatever writes the daily totals moves the
+      // month too, in the same transaction; the name and category are the latest written.
+      {202, "per-item monthly sales totals", R"SQL(
+CREATE TABLE sales_item_months (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  month TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  item_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  category_name TEXT NOT NULL DEFAULT '',
+  pieces REAL NOT NULL,
+  revenue REAL NOT NULL,
+  profit REAL NOT NULL,
+  PRIMARY KEY (business_id, month, branch_id, item_id)
+) WITHOUT ROWID;
+
+INSERT INTO sales_item_months (business_id, month, branch_id, item_id, name, category_name, pieces, revenue, profit)
+SELECT business_id, month, branch_id, item_id, name, category_name, pieces, revenue, profit FROM (
+  SELECT business_id, substr(business_date, 1, 7) AS month, branch_id, item_id, name, category_name,
+         SUM(pieces) OVER totals AS pieces, SUM(revenue) OVER totals AS revenue, SUM(profit) OVER totals AS profit,
+         ROW_NUMBER() OVER (totals ORDER BY business_date DESC) AS newest
+  FROM sales_item_daily
+  WINDOW totals AS (PARTITION BY business_id, substr(business_date, 1, 7), branch_id, item_id)
+) AS days
+WHERE newest = 1;
+
+CREATE TRIGGER sales_item_months_day_added AFTER INSERT ON sales_item_daily BEGIN
+  INSERT INTO sales_item_months (business_id, month, branch_id, item_id, name, category_name, pieces, revenue, profit)
+  VALUES (new.business_id, substr(new.business_date, 1, 7), new.branch_id, new.item_id, new.name,
+          new.category_name, new.pieces, new.revenue, new.profit)
+  ON CONFLICT (business_id, month, branch_id, item_id) DO UPDATE SET
+    name = excluded.name, category_name = excluded.category_name, pieces = pieces + excluded.pieces,
+    revenue = revenue + excluded.revenue, profit = profit + excluded.profit;
+END;
+
+CREATE TRIGGER sales_item_months_day_changed AFTER UPDATE ON sales_item_daily BEGIN
+  UPDATE sales_item_months SET pieces = pieces - old.pieces, revenue = revenue - old.revenue,
+    profit = profit - old.profit
+  WHERE business_id = old.business_id AND month = substr(old.business_date, 1, 7)
+    AND branch_id = old.branch_id AND item_id = old.item_id;
+  INSERT INTO sales_item_months (business_id, month, branch_id, item_id, name, category_name, pieces, revenue, profit)
+  VALUES (new.business_id, substr(new.business_date, 1, 7), new.branch_id, new.item_id, new.name,
+          new.category_name, new.pieces, new.revenue, new.profit)
+  ON CONFLICT (business_id, month, branch_id, item_id) DO UPDATE SET
+    name = excluded.name, category_name = excluded.category_name, pieces = pieces + excluded.pieces,
+    revenue = revenue + excluded.revenue, profit = profit + excluded.profit;
+END;
+
+CREATE TRIGGER sales_item_months_day_removed AFTER DELETE ON sales_item_daily BEGIN
+  UPDATE sales_item_months SET pieces = pieces - old.pieces, revenue = revenue - old.revenue,
+    profit = profit - old.profit
+  WHERE business_id = old.business_id AND month = substr(old.business_date, 1, 7)
+    AND branch_id = old.branch_id AND item_id = old.item_id;
+END;
+)SQL"},
   };
 }
 

@@ -141,6 +141,57 @@ DROP INDEX inventory_items_by_name;
 CREATE INDEX inventory_items_by_name
   ON inventory_items (business_id, name COLLATE NOCASE, id, barcode, batch_number, branch_id, category_id);
 )SQL"},
+      {103, "dated items counted per expiry day, and the expiry list read in its order", R"SQL(
+-- The expiry cards count the dated items of a business (or branch) per window from today. Kept
+-- per expiry day and branch by triggers, they are a few hundred rows to add up however many items
+-- there are. Items without a branch count under ''.
+CREATE TABLE expiry_day_counts (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  expiry_date TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  items INTEGER NOT NULL,
+  PRIMARY KEY (business_id, expiry_date, branch_id)
+) WITHOUT ROWID;
+
+INSERT INTO expiry_day_counts (business_id, expiry_date, branch_id, items)
+SELECT business_id, expiry_date, COALESCE(branch_id, ''), COUNT(*) FROM inventory_items
+WHERE expiry_date IS NOT NULL
+GROUP BY business_id, expiry_date, COALESCE(branch_id, '');
+
+CREATE TRIGGER expiry_day_counts_item_added AFTER INSERT ON inventory_items
+WHEN new.expiry_date IS NOT NULL BEGIN
+  INSERT INTO expiry_day_counts (business_id, expiry_date, branch_id, items)
+  VALUES (new.business_id, new.expiry_date, COALESCE(new.branch_id, ''), 1)
+  ON CONFLICT (business_id, expiry_date, branch_id) DO UPDATE SET items = items + 1;
+END;
+
+CREATE TRIGGER expiry_day_counts_item_removed AFTER DELETE ON inventory_items
+WHEN old.expiry_date IS NOT NULL BEGIN
+  UPDATE expiry_day_counts SET items = items - 1
+  WHERE business_id = old.business_id AND expiry_date = old.expiry_date AND branch_id = COALESCE(old.branch_id, '');
+  DELETE FROM expiry_day_counts
+  WHERE business_id = old.business_id AND expiry_date = old.expiry_date AND branch_id = COALESCE(old.branch_id, '')
+    AND items = 0;
+END;
+
+CREATE TRIGGER expiry_day_counts_item_moved AFTER UPDATE OF business_id, branch_id, expiry_date ON inventory_items BEGIN
+  UPDATE expiry_day_counts SET items = items - 1
+  WHERE old.expiry_date IS NOT NULL AND business_id = old.business_id AND expiry_date = old.expiry_date
+    AND branch_id = COALESCE(old.branch_id, '');
+  DELETE FROM expiry_day_counts
+  WHERE old.expiry_date IS NOT NULL AND business_id = old.business_id AND expiry_date = old.expiry_date
+    AND branch_id = COALESCE(old.branch_id, '') AND items = 0;
+  INSERT INTO expiry_day_counts (business_id, expiry_date, branch_id, items)
+  SELECT new.business_id, new.expiry_date, COALESCE(new.branch_id, ''), 1 WHERE new.expiry_date IS NOT NULL
+  ON CONFLICT (business_id, expiry_date, branch_id) DO UPDATE SET items = items + 1;
+END;
+
+-- The expiry list's order (day, then name, then id): a page is read in order off the index and the
+-- walk stops at the page's end instead of sorting every item of the window.
+DROP INDEX inventory_items_by_expiry;
+CREATE INDEX inventory_items_by_expiry
+  ON inventory_items (business_id, expiry_date, name COLLATE NOCASE, id) WHERE expiry_date IS NOT NULL;
+)SQL"},
   };
 }
 
