@@ -26,6 +26,14 @@ YEAR_AGO="$(TZ=Africa/Lagos date -d '364 days ago' +%F)"
 answer_size() {  # path → bytes of its answer
   curl -s -o /dev/null -w '%{size_download}' -H "Authorization: Bearer $TOKEN" "$URL$1"
 }
+service_cpu_ms() {  # path → the service's own CPU milliseconds per request, over 3 requests after a first
+  local ticks=(0 0) i
+  curl -s -o /dev/null -H "Authorization: Bearer $TOKEN" "$URL$1"
+  ticks[0]=$(awk '{print $14 + $15}' "/proc/$SERVER_PID/stat")
+  for i in 1 2 3; do curl -s -o /dev/null -H "Authorization: Bearer $TOKEN" "$URL$1"; done
+  ticks[1]=$(awk '{print $14 + $15}' "/proc/$SERVER_PID/stat")
+  echo $(( (ticks[1] - ticks[0]) * 1000 / $(getconf CLK_TCK) / 3 ))
+}
 
 THREADS=1 CONNECTIONS=1 TIMEOUT=60s
 echo "kudiro-service, $ITEMS items with expiry days, $LINES sale lines over them in a year;"
@@ -41,3 +49,12 @@ bench_run "sales analytics, the year             " wrk/get.lua "/api/v1/sales/an
 bench_run "GET /inventory/expiry/summary         " wrk/get.lua "/api/v1/inventory/expiry/summary"
 bench_run "GET /inventory/expiry?range=1m page 1 " wrk/get.lua "/api/v1/inventory/expiry?range=1m&page=1&limit=20"
 bench_run "baseline GET /branches (again)        " wrk/get.lua "/api/v1/branches"
+# A request slower than a run never completes within it and wrk reports nothing; the service's own
+# CPU time per request is a figure every run has, and is less moved by a loaded machine than latency.
+echo "service CPU per request (ms):" \
+  "branches $(service_cpu_ms /api/v1/branches)," \
+  "stock analytics $(service_cpu_ms /api/v1/inventory/analytics/stock)," \
+  "sales 30 days $(service_cpu_ms "/api/v1/sales/analytics/available-items?startDate=$MONTH_AGO&endDate=$TODAY")," \
+  "sales year $(service_cpu_ms "/api/v1/sales/analytics/available-items?startDate=$YEAR_AGO&endDate=$TODAY")," \
+  "expiry summary $(service_cpu_ms /api/v1/inventory/expiry/summary)," \
+  "expiry page 1 $(service_cpu_ms "/api/v1/inventory/expiry?range=1m&page=1&limit=20")"
