@@ -60,6 +60,25 @@ function staticShell(): Plugin {
   }
 }
 
+// The fault-injection run (e2e) builds the app once more with its driver as a second
+// entry, into a folder of its own: the driver then shares the app's chunks, so it drives
+// the page's own queues and session. The shipped build never contains it.
+const faultRunDriver = process.env.KUDIRO_FAULT_DRIVER === '1';
+const faultRunInput = faultRunDriver
+  ? {
+      rollupOptions: {
+        input: {
+          index: resolve(import.meta.dirname, 'index.html'),
+          faultRunDriver: resolve(import.meta.dirname, 'test/faultRun/faultRunDriver.ts'),
+        },
+        output: {
+          entryFileNames: (chunk: { name: string }) =>
+            chunk.name === 'faultRunDriver' ? 'assets/faultRunDriver.js' : 'assets/[name]-[hash].js',
+        },
+      },
+    }
+  : {};
+
 // The build output lands in dist/ at the repository root, where the host's
 // asset-table generator reads it. Every asset keeps a content hash in its name.
 export default defineConfig({
@@ -69,6 +88,7 @@ export default defineConfig({
     outDir: '../dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
+    ...faultRunInput,
   },
   test: {
     environment: 'jsdom',

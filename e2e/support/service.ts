@@ -15,6 +15,8 @@ export interface RunningService {
   apiUrl: string;
   dataDir: string;
   stop: () => Promise<void>;
+  /** SIGKILL: the process dies where it stands, as in a power cut (the data directory stays). */
+  kill: () => Promise<void>;
 }
 
 export interface StartServiceOptions {
@@ -82,6 +84,12 @@ export async function startService(options: StartServiceOptions = {}): Promise<R
     stop: async () => {
       await stopChild(child);
       if (ownDir) rmSync(dataDir, { recursive: true, force: true });
+    },
+    kill: async () => {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      const exited = new Promise<void>((done) => child.once('exit', () => done()));
+      child.kill('SIGKILL');
+      await exited;
     },
   };
 }

@@ -1,6 +1,7 @@
 import { delay, http, HttpResponse } from 'msw';
 import { ApiClient, REQUEST_TIMEOUT_MS } from '../core/api/ApiClient';
 import { totalPending } from '../core/frame/pendingSources';
+import { QUEUE_RETRY_INTERVAL_MS } from '../core/offline/replayTriggers';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import {
   OfflineSalesQueue,
@@ -229,6 +230,25 @@ describe('processQueue', () => {
     await OfflineSalesQueue.processQueue();
     expect(replayed.map((s) => s.name)).toEqual(['Mine']);
     expect(queuedNames()).toEqual(['Theirs']);
+  });
+
+  // Runs before any other test starts the replay, so the retry timer is this test's fake one.
+  it('sends a sale kept for a busy answer by itself while the page stays online', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval'] });
+    try {
+      salesService({ Busy: 503 });
+      await OfflineSalesQueue.submitSale(request('Busy'));
+      expect(queuedNames()).toEqual(['Busy']);
+      const replayed = salesService();
+      OfflineSalesQueue.startSalesReplay();
+      await vi.advanceTimersByTimeAsync(QUEUE_RETRY_INTERVAL_MS - 1);
+      expect(replayed).toEqual([]);
+      await vi.advanceTimersByTimeAsync(1);
+      await vi.waitFor(() => expect(queuedNames()).toEqual([]));
+      expect(replayed.map((sale) => sale.name)).toEqual(['Busy']);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('replays on the "online" event once started', async () => {

@@ -1,5 +1,6 @@
 import { failureResponse, isBusyAnswer, isRetryableFailure } from '../core/api/apiErrorMessage';
 import { registerPendingSource } from '../core/frame/pendingSources';
+import { replayOnReconnectAndPeriodically } from '../core/offline/replayTriggers';
 import { currentUserId, useSessionStore } from '../core/session/SessionStore';
 import { createPersistedStore } from '../core/store/persistedStore';
 import { ToastCenter } from '../core/toast/ToastCenter';
@@ -135,13 +136,11 @@ async function processQueue(): Promise<void> {
 
 let replayStarted = false;
 
-/** Replays queued sales on every "online" event, for the life of the page. */
+/** Replays queued sales on every "online" event and now and then while online, for the life of the page. */
 function startSalesReplay(): void {
   if (replayStarted || typeof window === 'undefined') return;
   replayStarted = true;
-  window.addEventListener('online', () => {
-    void processQueue();
-  });
+  replayOnReconnectAndPeriodically(processQueue);
 }
 
 export const OfflineSalesQueue = { submitSale, processQueue, startSalesReplay };

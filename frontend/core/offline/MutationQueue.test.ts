@@ -5,6 +5,7 @@ import { api, server } from '../../test/server';
 import { CASHIER, OWNER, setOnline, signIn } from '../../test/session';
 import { ApiClient } from '../api/ApiClient';
 import { useToastStore } from '../toast/ToastCenter';
+import { QUEUE_RETRY_INTERVAL_MS } from './replayTriggers';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
 import { BUSY_QUEUED_INFO_MESSAGE, droppedMessage, MutationQueue, QUEUED_INFO_MESSAGE, startMutationReplay, SYNCED_MESSAGE, useMutationQueue, type MutationDescriptor, type QueuedMutation } from './MutationQueue';
 
@@ -204,6 +205,25 @@ describe('MutationQueue.processQueue', () => {
 });
 
 describe('startMutationReplay', () => {
+  // Runs before the other test starts the replay, so the retry timer is this test's fake one.
+  it('sends a change kept for a busy answer by itself while the page stays online', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval'] });
+    try {
+      signIn();
+      let busy = true;
+      const { sent } = recordRequests(() => (busy ? HttpResponse.json({}, { status: 503 }) : HttpResponse.json({})));
+      const result = await MutationQueue.run(update('a', 'A'), (options) => ApiClient.patch('/inventory/a', { name: 'A' }, options));
+      expect(result.pending).toBe(true);
+      busy = false;
+      startMutationReplay();
+      await vi.advanceTimersByTimeAsync(QUEUE_RETRY_INTERVAL_MS);
+      await vi.waitFor(() => expect(queued()).toEqual([]));
+      expect(sent).toEqual(['PATCH /inventory/a {"name":"A"}', 'PATCH /inventory/a {"name":"A"}']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('replays on every "online" event', async () => {
     signIn();
     startMutationReplay();

@@ -6,6 +6,7 @@ import { currentUserId, useSessionStore } from '../session/SessionStore';
 import { createPersistedStore } from '../store/persistedStore';
 import { ToastCenter } from '../toast/ToastCenter';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
+import { replayOnReconnectAndPeriodically } from './replayTriggers';
 import { rewriteTemporaryId } from './rewriteTemporaryId';
 
 export type MutationMethod = 'POST' | 'PATCH' | 'PUT' | 'DELETE';
@@ -200,13 +201,11 @@ async function processQueue(): Promise<void> {
 
 let replayStarted = false;
 
-/** Replays the queue on every "online" event, for the life of the page; registering twice is a no-op. */
+/** Replays the queue on every "online" event and now and then while online; registering twice is a no-op. */
 export function startMutationReplay(): void {
   if (replayStarted || typeof window === 'undefined') return;
   replayStarted = true;
-  window.addEventListener('online', () => {
-    void processQueue();
-  });
+  replayOnReconnectAndPeriodically(processQueue);
 }
 
 export const MutationQueue = { run, getAll, getOwn, processQueue };
