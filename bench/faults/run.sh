@@ -9,4 +9,4 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export FAULT_RUN_SALES="${1:-1000}" FAULT_RUN_SEED="${2:-1}"
 echo "fault run: $FAULT_RUN_SALES sales, seed $FAULT_RUN_SEED, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 cd "$ROOT/e2e"
-exec npx vitest run --config "$ROOT/bench/faults/vitest.config.ts" --reporter=dot
+exec npx vitest run --config "$ROOT/bench/faults/vitest.config.mjs" --reporter=dot

@@ -214,6 +214,9 @@ export async function runFaultRun(options: FaultRunOptions): Promise<FaultRunRep
       const item = items[number % items.length];
       const offline = options.faults && number === tillSales - 1;
       await page.getByLabel('Search items').fill(item.name);
+      // The grid redraws while the search's answer lands: press once it shows this item alone.
+      const cards = page.locator('.pos-card');
+      while ((await cards.count()) !== 1 || !(await cards.first().textContent())?.includes(item.name)) await page.waitForTimeout(100);
       const card = page.locator('.pos-card', { hasText: item.name });
       await card.getByRole('button', { name: /^Carton: / }).click();
       await card.getByRole('button', { name: /^Piece: / }).click();
