@@ -67,6 +67,36 @@ describe('the till', () => {
     expect(screen.getByText('No sellable price set')).toBeInTheDocument(); // the crate has no carton in stock
   });
 
+  it('shows the answer to the latest search even when an earlier load answers after it', async () => {
+    mockShop();
+    let releaseWhole!: () => void;
+    const wholeHeld = new Promise<void>((resolve) => (releaseWhole = resolve));
+    let wholeAsked!: () => void;
+    const wholeRequested = new Promise<void>((resolve) => (wholeAsked = resolve));
+    let wholeAnswered!: () => void;
+    const wholeLanded = new Promise<void>((resolve) => (wholeAnswered = resolve));
+    server.use(
+      http.get(api('/inventory'), async ({ request }) => {
+        if (new URL(request.url).searchParams.get('search')) {
+          return HttpResponse.json({ data: [rice], meta: { total: 1, page: 1, lastPage: 1, limit: 60 } });
+        }
+        wholeAsked();
+        await wholeHeld;
+        setTimeout(wholeAnswered, 50);
+        return HttpResponse.json({ data: [rice, oil, bare], meta: { total: 3, page: 1, lastPage: 1, limit: 60 } });
+      }),
+    );
+    const user = userEvent.setup();
+    render(<PosScreen tabId="pos" />);
+    await wholeRequested;
+    await user.type(screen.getByLabelText('Search items'), 'Rice');
+    await screen.findByText('Rice 50kg');
+    releaseWhole();
+    await wholeLanded;
+    await waitFor(() => expect(screen.queryByText('Palm Oil')).not.toBeInTheDocument());
+    expect(screen.getByText('Rice 50kg')).toBeInTheDocument();
+  });
+
   it('types quantities in quarters and keeps totals in step', async () => {
     mockShop();
     const user = await openTill();

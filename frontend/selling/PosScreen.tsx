@@ -95,17 +95,21 @@ export function PosScreen(_props: PageProps) {
     };
   }, []);
 
+  // Only the latest request's answer is shown: on a slow service the first load of the whole
+  // branch can answer after the search typed since, and would put every item back under it.
+  const latestProductRequest = useRef(0);
   const loadProducts = useCallback(async (query: ReturnType<typeof productQuery>, quietly = false) => {
+    const mine = ++latestProductRequest.current;
     if (!quietly) setLoadingProducts(true);
     try {
       // The last products seen for this branch, search and category stay sellable without a network,
       // even in a till opened while it is down.
       const answer = await ReadCache.readThrough(posProductsCacheKey(query), () => InventoryApi.getItems(query));
-      setProducts(listOf<StockItem>(answer.body));
+      if (mine === latestProductRequest.current) setProducts(listOf<StockItem>(answer.body));
     } catch (error) {
       console.warn('Failed to load inventory for POS', error);
     } finally {
-      if (!quietly) setLoadingProducts(false);
+      if (mine === latestProductRequest.current) setLoadingProducts(false);
     }
   }, []);
 
