@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import { DEMO, launchChromium, openApp, signIn } from './browser';
 import { startFaultProxy, type FaultProxy, type ProxiedRequest, type RequestFault } from './faultProxy';
 import { FAULT_RUN_DRIVER_PATH, faultRunDist } from './faultRunDist';
@@ -210,16 +210,26 @@ export async function runFaultRun(options: FaultRunOptions): Promise<FaultRunRep
       const selector = page.getByLabel('Selling into branch');
       if (await selector.isVisible().catch(() => false)) await selector.selectOption(branchId);
     }
+    // A loaded machine redraws the grid while a search's answer lands, and a press can meet
+    // a card on its way out: press until the line is in the cart (a press either lands or throws).
+    const cart = page.getByRole('complementary', { name: 'Cart' });
+    const press = async (button: Locator, line: Locator) => {
+      for (let attempt = 0; !(await line.isVisible()); attempt += 1) {
+        if (attempt === 30) {
+          // FAULT_RUN_SHOT=file.png keeps what the till showed, for whoever looks into it.
+          if (process.env.FAULT_RUN_SHOT) await page.screenshot({ path: process.env.FAULT_RUN_SHOT });
+          throw new Error('the till did not take the press');
+        }
+        await button.click({ timeout: 2_000 }).catch(() => {});
+      }
+    };
     for (let number = 0; number < tillSales; number += 1) {
       const item = items[number % items.length];
       const offline = options.faults && number === tillSales - 1;
       await page.getByLabel('Search items').fill(item.name);
-      // The grid redraws while the search's answer lands: press once it shows this item alone.
-      const cards = page.locator('.pos-card');
-      while ((await cards.count()) !== 1 || !(await cards.first().textContent())?.includes(item.name)) await page.waitForTimeout(100);
       const card = page.locator('.pos-card', { hasText: item.name });
-      await card.getByRole('button', { name: /^Carton: / }).click();
-      await card.getByRole('button', { name: /^Piece: / }).click();
+      await press(card.getByRole('button', { name: /^Carton: / }), cart.getByLabel(`Quantity of ${item.name} (carton)`));
+      await press(card.getByRole('button', { name: /^Piece: / }), cart.getByLabel(`Quantity of ${item.name} (piece)`));
       const nameField = page.getByLabel('Customer Name');
       if (!(await nameField.isVisible().catch(() => false))) await page.getByText('Subtotal').click();
       const customerName = `${marker}-C${String(number).padStart(4, '0')}`;
