@@ -72,16 +72,16 @@ TEST(ExpensesHttp, RecordedEditedAndDeletedWithTheirRunningTotals) {
 
   auto db = server.service().database().acquire();
   const auto& business = shop.account.business_id;
-  auto days = kudiro::storage::expense_totals(*db, business, "2026-02-01", "2026-03-31", std::nullopt).days;
+  auto days = kudiro::storage::expense_totals_by_day(*db, business, "2026-02-01", "2026-03-31", std::nullopt);
   ASSERT_EQ(days.size(), 3u);
   EXPECT_EQ(days[0].day, "2026-02-27");
   EXPECT_EQ(days[1].day, "2026-03-02");
   EXPECT_DOUBLE_EQ(days[1].amount, 9000);
   EXPECT_EQ(days[2].day, "2026-03-03");
-  auto lekki_days = kudiro::storage::expense_totals(*db, business, "2026-03-01", "2026-03-31", lekki).days;
+  auto lekki_days = kudiro::storage::expense_totals_by_day(*db, business, "2026-03-01", "2026-03-31", lekki);
   ASSERT_EQ(lekki_days.size(), 1u);
   EXPECT_DOUBLE_EQ(lekki_days[0].amount, 9000);
-  auto by_category = kudiro::storage::expense_totals(*db, business, "2026-01-01", "2026-12-31", std::nullopt).categories;
+  auto by_category = kudiro::storage::expense_totals_by_category(*db, business, std::nullopt);
   ASSERT_EQ(by_category.size(), 3u);
   EXPECT_EQ(by_category[0].category, "operations");
   EXPECT_DOUBLE_EQ(by_category[0].amount, 150000);
@@ -91,9 +91,17 @@ TEST(ExpensesHttp, RecordedEditedAndDeletedWithTheirRunningTotals) {
   EXPECT_EQ(shop.del("/expenses/" + id).status, 200);
   EXPECT_EQ(shop.get("/expenses/" + id).status, 404);
   EXPECT_EQ(shop.get("/expenses").body["meta"]["total"], 2);
-  days = kudiro::storage::expense_totals(*db, business, "2026-02-01", "2026-03-31", std::nullopt).days;
+  days = kudiro::storage::expense_totals_by_day(*db, business, "2026-02-01", "2026-03-31", std::nullopt);
   ASSERT_EQ(days.size(), 2u);
   EXPECT_EQ(days[1].day, "2026-03-03");
+  // The emptied category leaves no row, in the whole business nor in its branch.
+  auto left = kudiro::storage::expense_totals_by_category(*db, business, std::nullopt);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[1].category, "welfare");
+  auto lekki_left = kudiro::storage::expense_totals_by_category(*db, business, lekki);
+  ASSERT_EQ(lekki_left.size(), 1u);
+  EXPECT_EQ(lekki_left[0].category, "welfare");
+  EXPECT_DOUBLE_EQ(lekki_left[0].amount, 8000);
 }
 
 TEST(ExpensesHttp, RefusesWhatIsNotAnExpense) {

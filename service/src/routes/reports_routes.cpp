@@ -29,12 +29,15 @@ json series_json(const std::vector<domain::PeriodFigures>& rows, const char* per
   return list;
 }
 
-std::map<std::string, domain::ReportDay> report_days(Request& req, const std::string& branch,
-                                                    const std::vector<storage::ExpenseDayTotal>& expenses) {
+std::map<std::string, domain::ReportDay> report_days(Request& req, const std::string& branch) {
+  const auto& business = req.auth().business_id;
   std::map<std::string, domain::ReportDay> days;
-  for (const auto& [day, f] : storage::daily_sales_figures(req.db, req.auth().business_id, branch, {}))
+  for (const auto& [day, f] : storage::daily_sales_figures(req.db, business, branch, {}))
     days[day] = {f.count, f.revenue, f.profit, 0};
-  for (const auto& e : expenses) days[e.day].expenses += e.amount;
+  std::optional<std::string> branch_filter;
+  if (!branch.empty()) branch_filter = branch;
+  for (const auto& e : storage::expense_totals_by_day(req.db, business, kFirstDay, kLastDay, branch_filter))
+    days[e.day].expenses += e.amount;
   return days;
 }
 
@@ -46,17 +49,17 @@ void register_reports_routes(Router& r) {
     QueryFields q(req);
     std::string branch = q.text("branchId").value_or("");
     q.check();
-    std::optional<std::string> branch_filter;
-    if (!branch.empty()) branch_filter = branch;
-    auto expenses = storage::expense_totals(req.db, req.auth().business_id, kFirstDay, kLastDay, branch_filter);
     std::string today = domain::business_date(domain::now_utc_ms());
-    auto report = domain::build_aggregated_report(today, report_days(req, branch, expenses.days));
+    auto report = domain::build_aggregated_report(today, report_days(req, branch));
 
     json methods = json::array();
     for (const auto& m : storage::takings_by_payment_method(req.db, req.auth().business_id, branch))
       methods.push_back({{"name", m.name}, {"value", m.amount}});
+    std::optional<std::string> branch_filter;
+    if (!branch.empty()) branch_filter = branch;
     json categories = json::array();
-    for (const auto& c : expenses.categories) categories.push_back({{"name", c.category}, {"value", c.amount}});
+    for (const auto& c : storage::expense_totals_by_category(req.db, req.auth().business_id, branch_filter))
+      categories.push_back({{"name", c.category}, {"value", c.amount}});
 
     const auto& s = report.summary;
     return Reply::ok({{"summary",

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <map>
 
 #include "domain/ids.hpp"
 #include "domain/sale_totals.hpp"
@@ -46,23 +45,37 @@ std::string lowered(std::string text) {
 // Lower-cased on both sides so the search means the same on engines whose LIKE minds case.
 std::string search_text_of(const ExpenseFields& f) { return lowered(f.title + "\n" + f.description); }
 
-// Adds (direction 1) or takes back (-1) one expense from its day's running total.
-void apply_to_daily_totals(Database& db, const std::string& business_id, const ExpenseFields& f, int direction) {
+// Adds (direction 1) or takes back (-1) one expense from its day's and its category's running
+// totals. An emptied total leaves no row behind (nor the rounding dust of its sums).
+void apply_to_running_totals(Database& db, const std::string& business_id, const ExpenseFields& f, int direction) {
+  const auto count = static_cast<std::int64_t>(direction);
+  const double amount = direction * f.amount;
   db.prepare(
-        "INSERT INTO expenses_daily (business_id, business_date, branch_id, category, expense_count, amount)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
-        " ON CONFLICT (business_id, business_date, branch_id, category) DO UPDATE SET"
-        " expense_count = expenses_daily.expense_count + excluded.expense_count,"
-        " amount = expenses_daily.amount + excluded.amount")
-      .args(business_id, f.expense_date, f.branch_id, f.category, static_cast<std::int64_t>(direction),
-            direction * f.amount)
+        "INSERT INTO expense_day_totals (business_id, business_date, branch_id, expense_count, amount)"
+        " VALUES (?1, ?2, ?3, ?4, ?5)"
+        " ON CONFLICT (business_id, business_date, branch_id) DO UPDATE SET"
+        " expense_count = expense_day_totals.expense_count + excluded.expense_count,"
+        " amount = expense_day_totals.amount + excluded.amount")
+      .args(business_id, f.expense_date, f.branch_id, count, amount)
+      .run();
+  db.prepare(
+        "INSERT INTO expense_category_totals (business_id, category, branch_id, expense_count, amount)"
+        " VALUES (?1, ?2, ?3, ?4, ?5)"
+        " ON CONFLICT (business_id, category, branch_id) DO UPDATE SET"
+        " expense_count = expense_category_totals.expense_count + excluded.expense_count,"
+        " amount = expense_category_totals.amount + excluded.amount")
+      .args(business_id, f.category, f.branch_id, count, amount)
       .run();
   if (direction < 0) {
-    // An emptied day leaves no row behind (nor the rounding dust of its sums).
     db.prepare(
-          "DELETE FROM expenses_daily WHERE business_id = ?1 AND business_date = ?2 AND branch_id = ?3"
-          " AND category = ?4 AND expense_count <= 0")
-        .args(business_id, f.expense_date, f.branch_id, f.category)
+          "DELETE FROM expense_day_totals WHERE business_id = ?1 AND business_date = ?2 AND branch_id = ?3"
+          " AND expense_count <= 0")
+        .args(business_id, f.expense_date, f.branch_id)
+        .run();
+    db.prepare(
+          "DELETE FROM expense_category_totals WHERE business_id = ?1 AND category = ?2 AND branch_id = ?3"
+          " AND expense_count <= 0")
+        .args(business_id, f.category, f.branch_id)
         .run();
   }
 }
@@ -97,7 +110,7 @@ ExpenseRow insert_expense(Database& db, const std::string& business_id, const Ex
       .args(e.id, business_id, e.fields.branch_id, e.fields.title, e.fields.amount, e.fields.category,
             e.fields.description, e.fields.expense_date, created_by, created_by_name, search_text_of(e.fields), now_ms)
       .run();
-  apply_to_daily_totals(db, business_id, e.fields, 1);
+  apply_to_running_totals(db, business_id, e.fields, 1);
   return e;
 }
 
@@ -120,8 +133,8 @@ bool update_expense(Database& db, const std::string& business_id, const std::str
       .args(business_id, id, after.branch_id, after.title, after.amount, after.category, after.description,
             after.expense_date, search_text_of(after), now_ms)
       .run();
-  apply_to_daily_totals(db, business_id, before->fields, -1);
-  apply_to_daily_totals(db, business_id, after, 1);
+  apply_to_running_totals(db, business_id, before->fields, -1);
+  apply_to_running_totals(db, business_id, after, 1);
   return true;
 }
 
@@ -129,7 +142,7 @@ bool delete_expense(Database& db, const std::string& business_id, const std::str
   auto before = find_expense(db, business_id, id);
   if (!before) return false;
   db.prepare("DELETE FROM expenses WHERE business_id = ?1 AND id = ?2").args(business_id, id).run();
-  apply_to_daily_totals(db, business_id, before->fields, -1);
+  apply_to_running_totals(db, business_id, before->fields, -1);
   return true;
 }
 
@@ -171,14 +184,14 @@ ExpensePage searched_expenses(Database& db, const std::string& business_id, cons
 
 ExpensePage list_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query) {
   if (!query.search.empty()) return searched_expenses(db, business_id, query);
-  // Without a search the running daily counts already hold the total: a few rows a day
-  // instead of every expense ever recorded.
+  // Without a search the running counts by category already hold the total: a row per
+  // category and branch instead of every expense ever recorded.
   ExpensePage page;
-  std::string daily = "SELECT COALESCE(SUM(expense_count), 0) FROM expenses_daily WHERE business_id = ?1";
-  daily += query.category.empty() ? " AND ?2 = ''" : " AND category = ?2";
-  daily += query.branch_id.empty() ? " AND ?3 = ''" : " AND branch_id = ?3";
+  std::string counted = "SELECT COALESCE(SUM(expense_count), 0) FROM expense_category_totals WHERE business_id = ?1";
+  counted += query.category.empty() ? " AND ?2 = ''" : " AND category = ?2";
+  counted += query.branch_id.empty() ? " AND ?3 = ''" : " AND branch_id = ?3";
   {
-    auto q = db.prepare(daily);
+    auto q = db.prepare(counted);
     q.args(business_id, query.category, query.branch_id);
     if (q.step()) page.total = q.i64(0);
   }
@@ -190,31 +203,28 @@ ExpensePage list_expenses(Database& db, const std::string& business_id, const Ex
   return page;
 }
 
-ExpenseTotals expense_totals(Database& db, const std::string& business_id, const std::string& first_day,
-                             const std::string& last_day, const std::optional<std::string>& branch_id) {
+std::vector<ExpenseDayTotal> expense_totals_by_day(Database& db, const std::string& business_id,
+                                                   const std::string& first_day, const std::string& last_day,
+                                                   const std::optional<std::string>& branch_id) {
   auto q = db.prepare(
-      "SELECT business_date, category, amount, expense_count FROM expenses_daily"
+      "SELECT business_date, SUM(amount), SUM(expense_count) FROM expense_day_totals"
       " WHERE business_id = ?1 AND business_date >= ?2 AND business_date <= ?3 AND (?4 IS NULL OR branch_id = ?4)"
-      " ORDER BY business_date");
+      " GROUP BY business_date ORDER BY business_date");
   q.args(business_id, first_day, last_day, branch_id);
-  ExpenseTotals out;
-  std::map<std::string, ExpenseCategoryTotal> categories;
-  while (q.step()) {
-    auto day = q.text(0);
-    if (out.days.empty() || out.days.back().day != day) out.days.push_back({std::move(day)});
-    const double amount = q.f64(2);
-    const std::int64_t count = q.i64(3);
-    out.days.back().amount += amount;
-    out.days.back().count += count;
-    auto& category = categories[q.text(1)];
-    category.amount += amount;
-    category.count += count;
-  }
-  for (auto& day : out.days) day.amount = domain::round_money(day.amount);
-  for (auto& [name, total] : categories)
-    out.categories.push_back({name, domain::round_money(total.amount), total.count});
-  std::stable_sort(out.categories.begin(), out.categories.end(),
-                   [](const auto& a, const auto& b) { return a.amount > b.amount; });
+  std::vector<ExpenseDayTotal> out;
+  while (q.step()) out.push_back({q.text(0), domain::round_money(q.f64(1)), q.i64(2)});
+  return out;
+}
+
+std::vector<ExpenseCategoryTotal> expense_totals_by_category(Database& db, const std::string& business_id,
+                                                             const std::optional<std::string>& branch_id) {
+  auto q = db.prepare(
+      "SELECT category, SUM(amount) AS total, SUM(expense_count) FROM expense_category_totals"
+      " WHERE business_id = ?1 AND (?2 IS NULL OR branch_id = ?2)"
+      " GROUP BY category ORDER BY total DESC, category");
+  q.args(business_id, branch_id);
+  std::vector<ExpenseCategoryTotal> out;
+  while (q.step()) out.push_back({q.text(0), domain::round_money(q.f64(1)), q.i64(2)});
   return out;
 }
 

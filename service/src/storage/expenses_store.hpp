@@ -1,7 +1,7 @@
 #pragma once
-// Expenses of a business and their running daily totals. Every write here moves
-// the totals of expenses_daily in the caller's transaction, so a report that
-// sums days never disagrees with the list of expenses.
+// Expenses of a business and their running totals by day and by category. Every
+// write here moves both in the caller's transaction, so a report that sums them
+// never disagrees with the list of expenses.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,8 +49,8 @@ struct ExpensePage {
 // Newest day first; within a day the latest recorded first.
 ExpensePage list_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query);
 
-// Sums of the running daily totals over Lagos days first_day..last_day (both
-// included, YYYY-MM-DD), for one branch or (nullopt) the whole business.
+// Sums of the running totals, for one branch or (nullopt) the whole business; days
+// first_day..last_day are Lagos days, both included (YYYY-MM-DD).
 struct ExpenseDayTotal {
   std::string day;
   double amount = 0;
@@ -61,12 +61,12 @@ struct ExpenseCategoryTotal {
   double amount = 0;
   std::int64_t count = 0;
 };
-struct ExpenseTotals {
-  std::vector<ExpenseDayTotal> days;            // one per day that has expenses, oldest first
-  std::vector<ExpenseCategoryTotal> categories;  // one per category that has expenses, largest first
-};
-// Both splits from one read of the running totals.
-ExpenseTotals expense_totals(Database& db, const std::string& business_id, const std::string& first_day,
-                             const std::string& last_day, const std::optional<std::string>& branch_id);
+// One row per day that has expenses, oldest first.
+std::vector<ExpenseDayTotal> expense_totals_by_day(Database& db, const std::string& business_id,
+                                                   const std::string& first_day, const std::string& last_day,
+                                                   const std::optional<std::string>& branch_id);
+// One row per category that has expenses, of all time, largest first.
+std::vector<ExpenseCategoryTotal> expense_totals_by_category(Database& db, const std::string& business_id,
+                                                             const std::optional<std::string>& branch_id);
 
 }  // namespace kudiro::storage

@@ -3,9 +3,9 @@
 namespace kudiro::storage {
 
 // Expenses and the history of debts: versions 300–349.
-// expenses_daily is a running total per Lagos day, branch and category, kept in
-// the same transaction as every expense write, so reports read days rather
-// than every expense ever recorded. debt_entries keeps each repayment and
+// The running totals of expenses (per Lagos day and branch, per category and
+// branch) move in the same transaction as every expense write, so reports read
+// days and categories rather than every expense ever recorded. debt_entries keeps each repayment and
 // addition of a debt (the debt row itself holds only the running figures).
 std::vector<Migration> finance_migrations() {
   return {
@@ -158,6 +158,35 @@ CREATE TRIGGER debt_counts_update AFTER UPDATE OF business_id, type, status ON d
   INSERT INTO debt_counts (business_id, type, status, debt_count) VALUES (new.business_id, new.type, new.status, 1)
   ON CONFLICT (business_id, type, status) DO UPDATE SET debt_count = debt_counts.debt_count + 1;
 END;
+)SQL"},
+      // The running totals split two ways instead of by day and category at once: the monthly
+      // report wants every day (one row a day and branch) and every category of all time (one
+      // row a category and branch), and the list's total is a sum over the categories. The
+      // split by both held a row per day and category, several times as many.
+      {303, "expense totals by day and by category", R"SQL(
+CREATE TABLE expense_day_totals (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  business_date TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  expense_count INTEGER NOT NULL,
+  amount REAL NOT NULL,
+  PRIMARY KEY (business_id, business_date, branch_id)
+) WITHOUT ROWID;
+CREATE TABLE expense_category_totals (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  category TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  expense_count INTEGER NOT NULL,
+  amount REAL NOT NULL,
+  PRIMARY KEY (business_id, category, branch_id)
+) WITHOUT ROWID;
+INSERT INTO expense_day_totals (business_id, business_date, branch_id, expense_count, amount)
+SELECT business_id, business_date, branch_id, SUM(expense_count), SUM(amount) FROM expenses_daily
+GROUP BY business_id, business_date, branch_id;
+INSERT INTO expense_category_totals (business_id, category, branch_id, expense_count, amount)
+SELECT business_id, category, branch_id, SUM(expense_count), SUM(amount) FROM expenses_daily
+GROUP BY business_id, category, branch_id;
+DROP TABLE expenses_daily;
 )SQL"},
   };
 }
