@@ -1,13 +1,11 @@
 #include "render/document_pdf.hpp"
 
+#include "render/document_images.hpp"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -18,9 +16,6 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double mm(double v) { return v * kPointsPerMm; }
 constexpr double kPageWidth = 210, kPageHeight = 297, kMargin = 18;
-// Images larger than this are refused before decoding: an upload of a few megabytes can still
-// claim a size that would need gigabytes once decoded.
-constexpr long kMaxImagePixels = 40'000'000;
 constexpr const char* kFont = "DejaVu Sans";
 
 struct CairoDeleter {
@@ -34,51 +29,22 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Decodes an image scaled to fit the box (never enlarged), as a cairo surface; nothing when the
-// file is missing, unreadable or too large.
+// The file's picture, decoded once and scaled to fit the box, as a cairo surface over the shared
+// pixels (cairo only reads a source); nothing when the file cannot be drawn.
 Surface load_image(const std::optional<std::filesystem::path>& path, int max_w, int max_h) {
   if (!path) return nullptr;
-  int w = 0, h = 0;
-  if (!gdk_pixbuf_get_file_info(path->c_str(), &w, &h) || w <= 0 || h <= 0) return nullptr;
-  if (static_cast<long>(w) * h > kMaxImagePixels) return nullptr;
-  std::ifstream in(*path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The loader reports a file cut short when it is closed, where a one-call load would answer
-  // the part it could draw.
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  GError* error = nullptr;
-  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
-  ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
-  if (error) g_error_free(error);
-  GdkPixbuf* decoded = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  GdkPixbuf* loaded = nullptr;
-  if (decoded) {
-    const double scale = std::min({1.0, double(max_w) / w, double(max_h) / h});
-    loaded = gdk_pixbuf_scale_simple(decoded, std::max(1, int(w * scale)), std::max(1, int(h * scale)), GDK_INTERP_BILINEAR);
+  auto image = decoded_image(*path, max_w, max_h);
+  if (!image) return nullptr;
+  Surface surface(cairo_image_surface_create_for_data(const_cast<unsigned char*>(image->pixels.data()), CAIRO_FORMAT_ARGB32,
+                                                      image->width, image->height, image->stride));
+  // The surface keeps the pixels alive for as long as cairo holds it.
+  static const cairo_user_data_key_t kPixels{};
+  auto* held = new std::shared_ptr<const DecodedImage>(image);
+  if (cairo_surface_set_user_data(surface.get(), &kPixels, held,
+                                  [](void* p) { delete static_cast<std::shared_ptr<const DecodedImage>*>(p); }) != CAIRO_STATUS_SUCCESS) {
+    delete held;
+    return nullptr;
   }
-  g_object_unref(loader);
-  if (!loaded) return nullptr;
-  GdkPixbuf* pix = gdk_pixbuf_add_alpha(loaded, FALSE, 0, 0, 0);
-  g_object_unref(loaded);
-  if (!pix) return nullptr;
-  const int pw = gdk_pixbuf_get_width(pix), ph = gdk_pixbuf_get_height(pix);
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
-  cairo_surface_flush(surface.get());
-  const guchar* src = gdk_pixbuf_get_pixels(pix);
-  const int src_stride = gdk_pixbuf_get_rowstride(pix);
-  unsigned char* dst = cairo_image_surface_get_data(surface.get());
-  const int dst_stride = cairo_image_surface_get_stride(surface.get());
-  for (int y = 0; y < ph; ++y) {
-    const guchar* s = src + y * src_stride;
-    auto* d = reinterpret_cast<std::uint32_t*>(dst + y * dst_stride);
-    for (int x = 0; x < pw; ++x, s += 4) {
-      const std::uint32_t a = s[3];
-      auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      d[x] = (a << 24) | (pre(s[0]) << 16) | (pre(s[1]) << 8) | pre(s[2]);
-    }
-  }
-  cairo_surface_mark_dirty(surface.get());
-  g_object_unref(pix);
   return surface;
 }
 
