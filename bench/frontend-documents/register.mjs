@@ -4,9 +4,10 @@
 //   open      — the "New Invoice" quick action until the register's first page is drawn
 //               (the tab was closed before; the screen's code is already loaded)
 //   keystroke — one character more or less in the search box until the matches are drawn
-//   save      — "Save Invoice" until the new row is drawn; the collections store writes itself
-//               to local storage inside the same task, so the write is counted
-// and the size of what the register keeps in local storage.
+//   save      — "Save Invoice" until the new row is drawn; the collections store hands its
+//               IndexedDB write (the new document and its queued write) over inside the same
+//               task, so the main thread's share of the write is counted
+// and the size of what the page keeps: IndexedDB's usage as the browser counts it, local storage.
 // Each figure is Chromium's own count of main-thread task time (CDP Performance.getMetrics,
 // TaskDuration) from the action until the page is laid out and drawn; beside it the thread's
 // CPU time (ThreadTime), since on a loaded machine task time also counts waits for a core.
@@ -93,6 +94,23 @@ function typeAndWait(text) {
   return done;
 }
 
+// Runs in the page: true once the collections database holds at least n documents. The database
+// is never opened here before the page has made it (an open would create it without its stores).
+async function keptDocuments(n) {
+  if (!(await indexedDB.databases()).some((db) => db.name === 'kudiro')) return false;
+  return new Promise((resolve) => {
+    const open = indexedDB.open('kudiro');
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('documents')) return db.close(), resolve(false);
+      const count = db.transaction('documents').objectStore('documents').count();
+      count.onsuccess = () => (db.close(), resolve(count.result >= n));
+      count.onerror = () => (db.close(), resolve(false));
+    };
+  });
+}
+
 async function register(size) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   await context.addInitScript((cfg) => {
@@ -114,7 +132,7 @@ async function register(size) {
   await page.getByRole('button', { name: 'Sign In' }).click();
   await page.getByRole('button', { name: 'Logout' }).waitFor();
   // The session's pull has brought the whole register in.
-  await page.waitForFunction((n) => (localStorage.getItem('kudiro-db-storage') ?? '').includes(`"INV-${n - 1}"`), size, { timeout: 120_000 });
+  await page.waitForFunction(keptDocuments, size, { timeout: 120_000, polling: 500 });
 
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -154,10 +172,10 @@ async function register(size) {
     await closeTab();
     if (i >= 2) for (const [name, value] of Object.entries({ open, keystroke, save })) figures[name].push(value); // two warm-ups
   }
-  const stored = await page.evaluate(() => {
-    let total = 0;
-    for (let i = 0; i < localStorage.length; i += 1) total += localStorage.key(i).length + localStorage.getItem(localStorage.key(i)).length;
-    return { register: (localStorage.getItem('kudiro-db-storage') ?? '').length, total };
+  const stored = await page.evaluate(async () => {
+    let local = 0;
+    for (let i = 0; i < localStorage.length; i += 1) local += localStorage.key(i).length + localStorage.getItem(localStorage.key(i)).length;
+    return { indexedDb: (await navigator.storage.estimate()).usage ?? 0, local };
   });
   await context.close();
   return { figures, stored };
@@ -175,8 +193,9 @@ console.log(`Invoices register, median of ${runs} (ms of main-thread task time, 
 console.log(line('open', '≤ 100 ms and ≤ 3× the 100 figure'));
 console.log(line('keystroke', '≤ 16 ms'));
 console.log(line('save', '≤ 50 ms (with its storage write)'));
-const kb = (chars) => `${(chars / 1024).toFixed(0)} K characters`;
-console.log(`  storage    100: register ${kb(small.stored.register)}, all ${kb(small.stored.total)}   10,000: register ${kb(large.stored.register)}, all ${kb(large.stored.total)}`);
+const kb = (n) => `${(n / 1024).toFixed(0)} K`;
+const kept = ({ indexedDb, local }) => `IndexedDB ${kb(indexedDb)} bytes, local storage ${kb(local)} characters`;
+console.log(`  storage    100: ${kept(small.stored)}   10,000: ${kept(large.stored)}`);
 console.log(`  (load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')})`);
 await browser.close();
 close();

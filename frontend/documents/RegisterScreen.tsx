@@ -19,6 +19,8 @@ export const REGISTER_PAGE_SIZES = [50, 100, 200];
 export function RegisterScreen({ kind }: { kind: DocumentKind }) {
   const canManage = useAccessControl().hasPermission(kind.manageKey);
   const rows = useRegister(kind);
+  // Until the kept register is read, a new number could be drawn against half the list.
+  const ready = useCollectionsStore((s) => s.isHydrated);
   const [search, setSearch] = useState('');
   const [page, setPage] = useState(1);
   const [size, setSize] = useState(REGISTER_PAGE_SIZES[0]);
@@ -65,7 +67,7 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
             }}
           />
           {canManage && (
-            <button type="button" className="btn btn-primary" onClick={() => setFormOpen(true)}>
+            <button type="button" className="btn btn-primary" disabled={!ready} onClick={() => setFormOpen(true)}>
               {kind.createLabel}
             </button>
           )}
@@ -73,7 +75,9 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
       </div>
 
       <div className="panel">
-        {shown.rows.length === 0 ? (
+        {!ready ? (
+          <div className="muted documents-empty">Loading…</div>
+        ) : shown.rows.length === 0 ? (
           <div className="muted documents-empty">{kind.emptyText}</div>
         ) : (
           <table className="data-table">

@@ -58,7 +58,8 @@ export function readPersistedEntry<T>(name: string, fields: ReadonlyArray<keyof 
   return pickFields<T>(state as Record<string, unknown>, fields);
 }
 
-function writeEntry<T>(name: string, state: T, fields: ReadonlyArray<keyof T>): void {
+/** Writes the stored fields of `state` as the whole entry; a storage that refuses is logged, not thrown. */
+export function writePersistedEntry<T>(name: string, state: T, fields: ReadonlyArray<keyof T>): void {
   const stored = pickFields<T>(state as Record<string, unknown>, fields);
   try {
     // Cached copies give way to the entry: queued sales and changes exist nowhere else.
@@ -96,7 +97,7 @@ export function createPersistedStore<T extends object>(
 
   hydrate();
   useStore.subscribe((state) => {
-    if (!hydrating) writeEntry(options.name, state, options.persist);
+    if (!hydrating) writePersistedEntry(options.name, state, options.persist);
   });
 
   return Object.assign(useStore, {

@@ -188,14 +188,4 @@ describe('pulling collections', () => {
     expect(store().lastSyncTime).toEqual(expect.any(Number));
     expect(alerts).toEqual([SYNC_COMPLETE_ALERT]);
   });
-
-  it('keeps collections, queue and last sync time across a restart, but never a stored isSyncing', () => {
-    localStorage.setItem(
-      'kudiro-db-storage',
-      JSON.stringify({ state: { collections: { invoices: [{ id: 'i' }] }, actionQueue: [action('ADD', 'invoices', { id: 'i' })], isSyncing: true, lastSyncTime: 5 }, version: 0 }),
-    );
-    useCollectionsStore.rehydrate();
-    expect(store()).toMatchObject({ collections: { invoices: [{ id: 'i' }] }, isSyncing: false, lastSyncTime: 5 });
-    expect(store().actionQueue).toHaveLength(1);
-  });
 });

@@ -8,6 +8,8 @@ import { useCollectionsStore, type CollectionDoc } from './CollectionsStore';
 /** Pulls the four kept collections (an answer that is not a list leaves its collection as it was), then the business's registers. */
 async function syncDown(): Promise<void> {
   if (!useSessionStore.getState().isAuthenticated) return;
+  // Pulled lists replace what is kept: they wait for the kept copy to be read first.
+  await useCollectionsStore.whenHydrated();
   console.log('[SyncService] Starting sync down...');
   for (const name of PulledCollections) {
     const path = collectionPath(name);

@@ -1,4 +1,4 @@
-import type { CollectionAction, CollectionDoc } from './CollectionsStore';
+import type { CollectionAction, CollectionDoc } from './collectionTypes';
 
 /** Writes of one collection and one business still waiting in the queue. */
 export function queuedFor(queue: readonly CollectionAction[], name: string, scope: string | null): CollectionAction[] {
