@@ -2,6 +2,7 @@
 // end with the service answered in-process:
 //   100 orders     — a filter chip pressed, the board reloads a list of 100 and draws it (the baseline)
 //   10,000 orders  — the same with a list of 10,000
+//   kept after     — writing those 10,000 to the read cache, which the board leaves until it has drawn
 //   stage change   — a card's stage picked from its selector with 10,000 orders on the board
 // Each figure is Chromium's own count of main-thread task time (CDP Performance.getMetrics,
 // TaskDuration) from the press until the board is in the DOM, laid out and drawn; waiting for
@@ -141,6 +142,12 @@ function pickStageAndWait({ stage }) {
   });
 }
 
+// Runs in the page: resolves once the page has had idle time, so work the board leaves until
+// after drawing (writing the list to the read cache) has run. Idle callbacks run in the order asked.
+function settle() {
+  return new Promise((resolve) => requestIdleCallback(() => setTimeout(resolve, 0), { timeout: 5000 }));
+}
+
 async function measure(fn, arg) {
   const before = await metric();
   await page.evaluate(fn, arg);
@@ -154,6 +161,7 @@ const nextChip = () => (chipOn = chipOn === 'All Orders' ? 'Cutting' : 'All Orde
 let stageIndex = 0;
 const cases = {
   'board of 100 orders (baseline)': async () => {
+    await page.evaluate(settle);
     listSize = 100;
     return measure(pressChipAndWait, { chip: nextChip(), first: 100 });
   },
@@ -161,11 +169,13 @@ const cases = {
     listSize = 10_000;
     return measure(pressChipAndWait, { chip: nextChip(), first: 10_000 });
   },
+  'then kept in the cache, after drawing': async () => measure(settle),
   'stage change, 10,000 on the board': async () => {
     if (listSize !== 10_000) {
       listSize = 10_000;
       await page.evaluate(pressChipAndWait, { chip: nextChip(), first: 10_000 });
     }
+    await page.evaluate(settle);
     stageIndex = (stageIndex + 1) % STAGES.length;
     return measure(pickStageAndWait, { stage: STAGES[stageIndex] });
   },

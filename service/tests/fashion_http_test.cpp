@@ -417,9 +417,15 @@ TEST(FashionHttp, TheOrdersListShowsEachOrderAsItsWritesAnswerItAndPagesAreSlice
   written.push_back(order(shop, {{"customerId", client["_id"]}, {"totalAmount", 45000.5}, {"dueDate", "2026-12-24"},
                                  {"description", "Agbada:\n\tcream lace, gold \u00e0 trim \\ \"rush\" \x01"}}));
   written.push_back(order(shop, {{"customerName", "\u00c0d\u00e9 \U0001F9F5"}, {"totalAmount", 0.1}}));
-  for (int i = 0; i < 23; ++i)
-    written.push_back(order(shop, {{"customerName", "Client " + std::to_string(i)}, {"totalAmount", 1000 + i},
-                                   {"status", kStages[static_cast<std::size_t>(i) % kStages.size()]}}));
+  // Whole amounts where the way a number is written changes: 0, the largest written in full,
+  // the first written with an exponent.
+  const std::vector<double> edge_amounts = {0, 999999999999999, 1e15};
+  for (int i = 0; i < 23; ++i) {
+    auto i_at = static_cast<std::size_t>(i);
+    double amount = i_at < edge_amounts.size() ? edge_amounts[i_at] : 1000.0 + i;
+    written.push_back(order(shop, {{"customerName", "Client " + std::to_string(i)}, {"totalAmount", amount},
+                                   {"status", kStages[i_at % kStages.size()]}}));
+  }
   auto moved = shop.patch("/fashion/orders/" + written[1]["_id"].get<std::string>() + "/status", {{"status", "cutting"}});
   ASSERT_EQ(moved.status, 200) << moved.raw;
   written[1] = data_of(moved.body);

@@ -1,5 +1,7 @@
 #include "domain/sales_calendar.hpp"
 
+#include "domain/iso_utc_text.hpp"
+
 #include <chrono>
 #include <cstdio>
 
@@ -81,7 +83,7 @@ std::string weekday_label(std::string_view yyyyMmDd) {
   return names[chr::weekday{chr::sys_days{*ymd}}.c_encoding()];
 }
 
-std::string iso_utc(int64_t utcMs) {
+void append_iso_utc(std::string& out, int64_t utcMs) {
   int64_t dayNumber = floor_div(utcMs, kDayMs);
   int64_t msOfDay = utcMs - dayNumber * kDayMs;
   auto ymd = date_of_day_number(dayNumber);
@@ -91,12 +93,13 @@ std::string iso_utc(int64_t utcMs) {
     std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02d.%03dZ", format_date(ymd).c_str(),
                   static_cast<int>(msOfDay / 3600000), static_cast<int>(msOfDay / 60000 % 60),
                   static_cast<int>(msOfDay / 1000 % 60), static_cast<int>(msOfDay % 1000));
-    return buf;
+    out += buf;
+    return;
   }
   // Digit by digit: lists write two of these per record, thousands of records at a time.
-  std::string out = "0000-00-00T00:00:00.000Z";
-  auto put = [&out](std::size_t at, int value, int digits) {
-    for (int i = digits - 1; i >= 0; --i, value /= 10) out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  char text[] = "0000-00-00T00:00:00.000Z";
+  auto put = [&text](std::size_t at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
   };
   put(0, year, 4);
   put(5, static_cast<int>(static_cast<unsigned>(ymd.month())), 2);
@@ -105,6 +108,12 @@ std::string iso_utc(int64_t utcMs) {
   put(14, static_cast<int>(msOfDay / 60000 % 60), 2);
   put(17, static_cast<int>(msOfDay / 1000 % 60), 2);
   put(20, static_cast<int>(msOfDay % 1000), 3);
+  out.append(text, sizeof text - 1);
+}
+
+std::string iso_utc(int64_t utcMs) {
+  std::string out;
+  append_iso_utc(out, utcMs);
   return out;
 }
 

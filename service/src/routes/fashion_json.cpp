@@ -1,5 +1,6 @@
 #include "routes/fashion_json.hpp"
 
+#include "domain/iso_utc_text.hpp"
 #include "domain/sales_calendar.hpp"
 #include "routes/json_text.hpp"
 
@@ -80,11 +81,12 @@ void append_fashion_order_text(std::string& out, const storage::FashionOrderView
   out += ",\"dueDate\":";
   if (o.due_date) append_json_string(out, *o.due_date);
   else out += "null";
-  out += ",\"createdAt\":";
-  append_json_string(out, domain::iso_utc(o.created_at_ms));
-  out += ",\"updatedAt\":";
-  append_json_string(out, domain::iso_utc(o.updated_at_ms));
-  out += '}';
+  // An ISO time holds nothing to escape.
+  out += ",\"createdAt\":\"";
+  domain::append_iso_utc(out, o.created_at_ms);
+  out += "\",\"updatedAt\":\"";
+  domain::append_iso_utc(out, o.updated_at_ms);
+  out += "\"}";
 }
 
 nlohmann::ordered_json measurement_json(const storage::Measurement& m) {
