@@ -7,7 +7,7 @@ import { ApiClient } from '../api/ApiClient';
 import { useToastStore } from '../toast/ToastCenter';
 import { QUEUE_RETRY_INTERVAL_MS } from './replayTriggers';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
-import { BUSY_QUEUED_INFO_MESSAGE, droppedMessage, MutationQueue, QUEUED_INFO_MESSAGE, startMutationReplay, SYNCED_MESSAGE, useMutationQueue, type MutationDescriptor, type QueuedMutation } from './MutationQueue';
+import { BUSY_QUEUED_INFO_MESSAGE, droppedMessage, MutationQueue, QUEUED_INFO_MESSAGE, startMutationReplay, SYNCED_MESSAGE, useMutationQueue, type MutationDescriptor, type QueuedMutation, type SendOptions } from './MutationQueue';
 
 const toasts = () => useToastStore.getState().toasts.map((toast) => `${toast.type}: ${toast.message}`);
 const queued = () => useMutationQueue.getState().mutations;
@@ -92,6 +92,31 @@ describe('MutationQueue.run', () => {
     expect(keys[0]).toMatch(/^[0-9a-f-]{36}$/);
     expect(keys[1]).toBe(keys[0]);
     expect(queued()).toEqual([]);
+  });
+});
+
+describe('MutationQueue.run behind a queued change of the same record', () => {
+  it('queues the new change after the older one, so the later one lands last', async () => {
+    signIn();
+    queue(update('a', 'Older'));
+    const { sent } = recordRequests();
+    const send = vi.fn((options: SendOptions) => ApiClient.patch('/inventory/a', { name: 'Newer' }, options));
+    const result = await MutationQueue.run(update('a', 'Newer'), send);
+    expect(result.pending).toBe(true);
+    expect(send).not.toHaveBeenCalled();
+    await waitFor(() => expect(queued()).toEqual([]));
+    expect(sent).toEqual(['PATCH /inventory/a {"name":"Older"}', 'PATCH /inventory/a {"name":"Newer"}']);
+  });
+
+  it('sends a change of another record, or one behind another user\'s queued change, at once', async () => {
+    signIn();
+    queue(update('a', 'Mine'), { ...update('b', 'Theirs'), userId: CASHIER._id });
+    const { sent } = recordRequests();
+    for (const id of ['c', 'b']) {
+      const result = await MutationQueue.run(update(id, 'Now'), (options) => ApiClient.patch(`/inventory/${id}`, { name: 'Now' }, options));
+      expect(result.pending).toBe(false);
+    }
+    expect(sent).toEqual(['PATCH /inventory/c {"name":"Now"}', 'PATCH /inventory/b {"name":"Now"}']);
   });
 });
 

@@ -89,10 +89,7 @@ async function run<T>(descriptor: MutationDescriptor, send: (options: SendOption
   // repayment sent twice would count twice. The service honours the key where a repeat adds.
   const idempotencyKey = crypto.randomUUID();
   const headers: Record<string, string> = { 'Idempotency-Key': idempotencyKey };
-  try {
-    return { pending: false, data: await send({ headers, suppressToast: isBusyAnswer }) };
-  } catch (failure) {
-    if (!isRetryableFailure(failure)) throw failure;
+  const enqueue = (): RunResult<T> => {
     const mutation: QueuedMutation = {
       ...descriptor,
       localId: newLocalId(),
@@ -101,9 +98,28 @@ async function run<T>(descriptor: MutationDescriptor, send: (options: SendOption
       idempotencyKey,
     };
     useMutationQueue.setState((state) => ({ mutations: [...state.mutations, mutation] }));
-    ToastCenter.info(isBusyAnswer(failure) ? BUSY_QUEUED_INFO_MESSAGE : QUEUED_INFO_MESSAGE);
     return { pending: true, data: descriptor.displaySnapshot, localId: mutation.localId };
+  };
+  // A change to a record that still has an older change of this user queued goes behind it:
+  // sent now it would land first, and the older one, replayed later, would undo it.
+  if (hasOwnQueuedWrite(descriptor)) {
+    const queued = enqueue();
+    void processQueue();
+    return queued;
   }
+  try {
+    return { pending: false, data: await send({ headers, suppressToast: isBusyAnswer }) };
+  } catch (failure) {
+    if (!isRetryableFailure(failure)) throw failure;
+    const queued = enqueue();
+    ToastCenter.info(isBusyAnswer(failure) ? BUSY_QUEUED_INFO_MESSAGE : QUEUED_INFO_MESSAGE);
+    return queued;
+  }
+}
+
+function hasOwnQueuedWrite(descriptor: MutationDescriptor): boolean {
+  if (descriptor.entityId === undefined) return false;
+  return getOwn(descriptor.feature).some((mutation) => mutation.entityId === descriptor.entityId);
 }
 
 /** The queued mutations of one feature (all when none is named), oldest first. */
