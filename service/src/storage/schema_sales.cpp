@@ -200,6 +200,28 @@ CREATE TRIGGER sales_item_months_day_removed AFTER DELETE ON sales_item_daily BE
     AND branch_id = old.branch_id AND item_id = old.item_id;
 END;
 )SQL"},
+      // A cashier deleted while sales of theirs still wait on a till: the owner sends them
+      // later, and the service must still know whose they are and that they were one of ours.
+      {260, "former members of a business, for sales queued before they left", R"SQL(
+CREATE TABLE former_members (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  left_at TEXT NOT NULL,
+  PRIMARY KEY (business_id, user_id)
+) WITHOUT ROWID;
+CREATE TRIGGER users_kept_as_former_members AFTER DELETE ON users
+BEGIN
+  INSERT INTO former_members (business_id, user_id, name, left_at)
+  VALUES (OLD.business_id, OLD.id, OLD.name, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+  ON CONFLICT (business_id, user_id) DO UPDATE SET name = excluded.name, left_at = excluded.left_at;
+END;
+INSERT INTO former_members (business_id, user_id, name, left_at)
+SELECT s.business_id, s.cashier_id, MAX(s.cashier_name), strftime('%Y-%m-%dT%H:%M:%fZ', 'now')
+FROM sales s
+WHERE s.cashier_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM users u WHERE u.id = s.cashier_id)
+GROUP BY s.business_id, s.cashier_id;
+)SQL"},
   };
 }
 
