@@ -13,7 +13,7 @@ import {
   useOfflineSalesQueue,
 } from './OfflineSalesQueue';
 import type { SaleRequest } from './saleTypes';
-import { api, server, signIn, signOut, toastTexts } from './testSupport';
+import { api, cashier, server, signIn, signOut, toastTexts } from './testSupport';
 
 
 const request = (name: string, over: Partial<SaleRequest> = {}): SaleRequest => ({
@@ -36,6 +36,7 @@ const request = (name: string, over: Partial<SaleRequest> = {}): SaleRequest => 
 interface Seen {
   name: string;
   key: string | null;
+  cashierId?: string;
 }
 
 /** A service that answers each POST /sales by the customer's name: "offline", a status, or success. */
@@ -44,7 +45,7 @@ function salesService(outcomes: Record<string, number | 'offline'> = {}) {
   server.use(
     http.post(api('/sales'), async ({ request: req }) => {
       const body = (await req.json()) as SaleRequest;
-      seen.push({ name: body.customerName, key: req.headers.get('Idempotency-Key') });
+      seen.push({ name: body.customerName, key: req.headers.get('Idempotency-Key'), cashierId: body.cashierId });
       const outcome = outcomes[body.customerName];
       if (outcome === 'offline') return HttpResponse.error();
       if (typeof outcome === 'number') return HttpResponse.json({ message: 'Bad sale' }, { status: outcome });
@@ -137,7 +138,8 @@ describe('submitSale', () => {
     // What is kept is exactly the body that failed, in the persisted envelope.
     const stored = JSON.parse(localStorage.getItem('kudiro-offline-sales')!);
     expect(stored).toEqual({ state: { pendingSales: [entry] }, version: 0 });
-    expect(stored.state.pendingSales[0].payload).toEqual(request('Ada', { globalDiscount: 500 }));
+    expect(stored.state.pendingSales[0].payload).toEqual({ ...request('Ada', { globalDiscount: 500 }), cashierId: 'user-1' });
+    expect(entry).toMatchObject({ userName: 'Tolu Cashier', businessScope: 'business:biz-1' });
   });
 
   it('counts in the status bar while it waits, whoever queued it', async () => {
@@ -259,5 +261,76 @@ describe('processQueue', () => {
     window.dispatchEvent(new Event('online'));
     await vi.waitFor(() => expect(queuedNames()).toEqual([]));
     expect(replayed).toHaveLength(1);
+  });
+});
+
+describe('whose queued sales a session sends', () => {
+  const owner = { _id: 'owner-1', name: 'Ada Owner', role: 'BUSINESS_OWNER', businessId: 'biz-1' };
+  const otherCashier = { ...cashier, _id: 'user-2', name: 'Bayo Cashier' };
+  const otherOwner = { _id: 'owner-9', name: 'Zara Owner', role: 'BUSINESS_OWNER', businessId: 'biz-9' };
+  const theirCashier = { ...cashier, _id: 'user-9', name: 'Yemi Cashier', businessId: 'biz-9', business: undefined };
+
+  /** Rings one sale offline in each session, and adds two entries an older version kept. */
+  async function queueFromEverySession() {
+    signIn(cashier);
+    await queueOffline('Tolu');
+    signIn(theirCashier);
+    await queueOffline('Yemi');
+    const older = (name: string, userId: string | null) => ({
+      tempId: `PENDING-${name.length}`, payload: request(name), createdAt: '', idempotencyKey: `key-${name}`, userId,
+    });
+    useOfflineSalesQueue.setState((state) => ({
+      pendingSales: [...state.pendingSales, older('Older of Tolu', 'user-1'), older('Older of nobody', null)],
+    }));
+  }
+
+  it.each([
+    ['the owner: its staff\'s stamped sale, booked under the cashier', owner, [['Tolu', 'user-1']]],
+    ['the cashier who rang: its own, the older one as it was kept', cashier, [['Tolu', 'user-1'], ['Older of Tolu', undefined]]],
+    ['another cashier of the business: nothing', otherCashier, []],
+    ['the owner of another business: only its own business\'s', otherOwner, [['Yemi', 'user-9']]],
+  ])('%s', async (_, viewer, sent) => {
+    await queueFromEverySession();
+    signIn(viewer);
+    const replayed = salesService();
+    await OfflineSalesQueue.processQueue();
+    expect(replayed.map((s) => [s.name, s.cashierId])).toEqual(sent);
+    // Whatever was not sent stays; a sale without a maker is never sent by anyone.
+    expect(queuedNames()).toContain('Older of nobody');
+    expect(queuedNames()).toHaveLength(4 - sent.length);
+  });
+
+  it('sends a staff sale once with the key its cashier first tried, and keeps it while the service cannot take it', async () => {
+    signIn(cashier);
+    const first = await queueOffline('Tolu');
+    signIn(owner);
+    salesService({ Tolu: 503 });
+    await OfflineSalesQueue.processQueue();
+    expect(queuedNames()).toEqual(['Tolu']);
+    const replayed = salesService();
+    await OfflineSalesQueue.processQueue();
+    await OfflineSalesQueue.processQueue();
+    expect(replayed).toEqual([{ name: 'Tolu', key: first[0].key, cashierId: 'user-1' }]);
+    expect(queuedNames()).toEqual([]);
+  });
+
+  it('lets the owner send an older sale once its own cashier\'s session has said which business it is of', async () => {
+    useOfflineSalesQueue.setState({
+      pendingSales: [{ tempId: 'PENDING-1', payload: request('Older'), createdAt: '', idempotencyKey: 'k', userId: 'user-1' }],
+    });
+    signIn(owner);
+    const replayed = salesService();
+    await OfflineSalesQueue.processQueue();
+    expect(replayed).toEqual([]);
+
+    signIn(cashier);
+    salesService({ Older: 'offline' });
+    await OfflineSalesQueue.processQueue();
+    expect(useOfflineSalesQueue.getState().pendingSales[0].businessScope).toBe('business:biz-1');
+
+    signIn(owner);
+    const later = salesService();
+    await OfflineSalesQueue.processQueue();
+    expect(later.map((s) => [s.name, s.cashierId])).toEqual([['Older', 'user-1']]);
   });
 });

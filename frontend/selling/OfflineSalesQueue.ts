@@ -1,9 +1,11 @@
 import { failureResponse, isBusyAnswer, isRetryableFailure } from '../core/api/apiErrorMessage';
 import { registerPendingSource } from '../core/frame/pendingSources';
 import { replayOnReconnectAndPeriodically } from '../core/offline/replayTriggers';
-import { currentUserId, useSessionStore } from '../core/session/SessionStore';
+import { currentQueueStamp, currentQueueViewer, queueRoleOf, withDerivedBusiness } from '../core/offline/queueOwnership';
+import { useSessionStore } from '../core/session/SessionStore';
 import { createPersistedStore } from '../core/store/persistedStore';
 import { ToastCenter } from '../core/toast/ToastCenter';
+import { formatNaira } from '../core/widgets/formatNaira';
 import { useWorkspaceStore } from '../core/workspace/WorkspaceStore';
 import { subtotalOf } from './cartTotals';
 import { SalesApi } from './SalesApi';
@@ -24,9 +26,17 @@ export const useOfflineSalesQueue = createPersistedStore<OfflineSalesState>(
   () => ({ pendingSales: [], isSyncing: false }),
 );
 
-// The status bar counts every sale waiting on this computer, whoever made it.
+// The status bar counts every sale waiting on this computer, whoever made it, and says whose.
 registerPendingSource('offline-sales', {
-  count: () => useOfflineSalesQueue.getState().pendingSales.length,
+  entries: () =>
+    useOfflineSalesQueue.getState().pendingSales.map((entry) => ({
+      key: entry.tempId,
+      what: `Sale ${entry.tempId} · ${formatNaira(pendingSaleAmount(entry))}`,
+      createdAt: entry.createdAt,
+      userId: entry.userId,
+      userName: entry.userName,
+      businessScope: entry.businessScope,
+    })),
   subscribe: (listener) => useOfflineSalesQueue.subscribe(listener),
 });
 
@@ -70,8 +80,10 @@ function newTempId(): string {
  * it is kept locally and a provisional sale is returned so the till can still
  * print a receipt. A refusal from the service is passed on unchanged and nothing is kept.
  */
-async function submitSale(request: SaleRequest, displayLines?: SaleItem[]): Promise<SubmitResult> {
+async function submitSale(rung: SaleRequest, displayLines?: SaleItem[]): Promise<SubmitResult> {
   const idempotencyKey = crypto.randomUUID();
+  const stamp = currentQueueStamp();
+  const request: SaleRequest = stamp.userId !== null ? { ...rung, cashierId: stamp.userId } : rung;
   try {
     const body = await SalesApi.createSale(request, idempotencyKey);
     const sale = (body && typeof body === 'object' && 'data' in body && body.data ? body.data : body) as Sale;
@@ -84,7 +96,7 @@ async function submitSale(request: SaleRequest, displayLines?: SaleItem[]): Prom
       payload: request,
       createdAt: new Date(Number(tempId.slice('PENDING-'.length))).toISOString(),
       idempotencyKey,
-      userId: currentUserId(),
+      ...stamp,
     };
     useOfflineSalesQueue.setState((state) => ({ pendingSales: [...state.pendingSales, entry] }));
     ToastCenter.info(isBusyAnswer(failure) ? SALE_BUSY_QUEUED_MESSAGE : SALE_QUEUED_MESSAGE);
@@ -97,23 +109,28 @@ function isOnline(): boolean {
 }
 
 /**
- * Sends the signed-in user's queued sales, oldest first. Stops at the first
- * sale that gets no answer, an answer saying the service could not take it up
- * (busy, or unreachable behind a gateway), or a 401 the refresh could not cure;
- * drops a sale the service refuses, and leaves every other user's sales for their session.
+ * Sends the queued sales the signed-in session may send, oldest first: its user's own, and for
+ * the owner also those of the business's other staff, booked under the cashier who rang each
+ * (`cashierId`). Stops at the first sale that gets no answer, an answer saying the service could
+ * not take it up (busy, or unreachable behind a gateway), or a 401 the refresh could not cure;
+ * drops a sale the service refuses, and leaves every other sale for its own user's session.
  */
 async function processQueue(): Promise<void> {
   const { isSyncing, pendingSales } = useOfflineSalesQueue.getState();
   if (isSyncing || pendingSales.length === 0 || !isOnline() || !useSessionStore.getState().isAuthenticated) return;
-  const userId = currentUserId();
+  const viewer = currentQueueViewer();
 
-  useOfflineSalesQueue.setState({ isSyncing: true });
+  // An older sale of this user learns its business now, so the owner could send it later.
+  useOfflineSalesQueue.setState((state) => ({ isSyncing: true, pendingSales: state.pendingSales.map((e) => withDerivedBusiness(e, viewer)) }));
   const done = new Set<string>();
   try {
-    for (const entry of pendingSales) {
-      if ((entry.userId ?? null) !== null && entry.userId !== userId) continue;
+    for (const entry of useOfflineSalesQueue.getState().pendingSales) {
+      const role = queueRoleOf(entry, viewer);
+      if (role === 'wait') continue;
+      // The till named its cashier from the first try; an older entry gets the name now.
+      const payload = role === 'forStaff' ? { ...entry.payload, cashierId: entry.userId ?? undefined } : entry.payload;
       try {
-        await SalesApi.createSale(entry.payload, entry.idempotencyKey);
+        await SalesApi.createSale(payload, entry.idempotencyKey);
         done.add(entry.tempId);
       } catch (failure) {
         const response = failureResponse(failure);

@@ -1,3 +1,4 @@
+import type { QueueStamp } from '../core/offline/queueOwnership';
 import type { Customer } from '../customers/Customer';
 
 /** The till's payment choices, in the order the till offers them. */
@@ -77,16 +78,18 @@ export interface SaleRequest {
   globalDiscount: number;
   customerType: 'NORMAL';
   saveAsCustomer: boolean;
+  /** Who rang it up. Sent from the first try, so the owner's later replay is the same request. */
+  cashierId?: string;
 }
 
 /** One sale that failed to reach the service and waits to be replayed. */
-export interface PendingSale {
+export interface PendingSale extends QueueStamp {
   tempId: string;
   payload: SaleRequest;
   createdAt: string;
   /** Sent with every try so the service books the sale once however often it is replayed. */
   idempotencyKey: string;
-  /** Who rang the sale up; only that user's session replays it. */
+  /** Who rang the sale up; that user's session replays it, or the owner's (`queueRoleOf`). */
   userId: string | null;
 }
 

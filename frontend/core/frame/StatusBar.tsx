@@ -1,14 +1,22 @@
+import { useState } from 'react';
+import { currentQueueViewer } from '../offline/queueOwnership';
+import { useSessionStore } from '../session/SessionStore';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
-import { usePendingCount } from './pendingSources';
+import { usePendingEntries } from './pendingSources';
 import './corePendingSources';
-import { pendingLabel } from './pendingLabel';
+import { pendingSummary } from './pendingLabel';
+import { PendingPanel } from './PendingPanel';
 import { useOnline } from './useOnline';
 
 export function StatusBar() {
   const online = useOnline();
   const lastSync = useWorkspaceStore((s) => s.syncStatus.lastSync);
   const version = useWorkspaceStore((s) => s.version);
-  const pending = usePendingCount();
+  const entries = usePendingEntries();
+  // Whose entries are "yours" follows the session.
+  useSessionStore((s) => s.user);
+  const viewer = currentQueueViewer();
+  const [panelOpen, setPanelOpen] = useState(false);
   return (
     <footer className="status-bar">
       <div className="status-left">
@@ -17,9 +25,12 @@ export function StatusBar() {
         <span>{`Last Sync: ${lastSync}`}</span>
       </div>
       <div className="status-right">
-        <span>{pendingLabel(pending)}</span>
+        <button type="button" className="status-pending" aria-expanded={panelOpen} onClick={() => setPanelOpen((open) => !open)}>
+          {pendingSummary(entries, viewer)}
+        </button>
         <span>{`Kudiro v${version}`}</span>
       </div>
+      {panelOpen && <PendingPanel entries={entries} viewer={viewer} onClose={() => setPanelOpen(false)} />}
     </footer>
   );
 }

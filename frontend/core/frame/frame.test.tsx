@@ -13,7 +13,7 @@ import { RibbonActions, useRibbonAction } from './ribbonActions';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
 import { useMutationQueue } from '../offline/MutationQueue';
 import { useCollectionsStore } from '../sync/CollectionsStore';
-import { setOnline, signIn } from '../../test/session';
+import { CASHIER, setOnline, signIn } from '../../test/session';
 
 const ws = () => useWorkspaceStore.getState();
 
@@ -97,11 +97,34 @@ describe('status bar', () => {
     [1, 1, '2 Pending Syncs'],
   ])('%i queued mutations + %i queued sales → %s', (mutations, sales, text) => {
     useMutationQueue.setState({ mutations: queued(mutations) as never });
-    registerPendingSource('test-sales', { count: () => sales, subscribe: () => () => {} });
+    registerPendingSource('test-sales', { entries: () => Array.from({ length: sales }, (_, i) => ({ key: `s${i}`, what: 'Sale', createdAt: '' })), subscribe: () => () => {} });
     render(<StatusBar />);
     expect(screen.getByText(text)).toBeInTheDocument();
     expect(screen.getByText('Kudiro v3.0.0')).toBeInTheDocument();
-    registerPendingSource('test-sales', { count: () => 0, subscribe: () => () => {} });
+    registerPendingSource('test-sales', { entries: () => [], subscribe: () => () => {} });
+  });
+
+  it('says whose entries wait, lists them in the pending panel, and follows the session', async () => {
+    const stamped = (localId: string, userId: string, userName: string) => ({
+      localId, feature: 'inventory', operation: 'update', method: 'PATCH', path: `/inventory/${localId}`,
+      displaySnapshot: {}, createdAt: '2026-03-05T10:00:00.000Z', userId, userName, businessScope: 'business:business-1',
+    });
+    useMutationQueue.setState({
+      mutations: [stamped('m1', 'user-owner-1', 'Ada Owner'), stamped('m2', 'user-cashier-1', 'Chidi Cashier'), stamped('m3', 'user-owner-1', 'Ada Owner')] as never,
+    });
+    signIn();
+    render(<StatusBar />);
+    await userEvent.click(screen.getByRole('button', { name: '3 pending: 2 yours, 1 Chidi\'s' }));
+    const panel = screen.getByRole('complementary', { name: 'Pending syncs' });
+    expect(panel).toHaveTextContent('Chidi Cashier\'s');
+    expect(panel).toHaveTextContent('Sent from this session for Chidi Cashier');
+    expect(screen.getAllByText('update inventory')).toHaveLength(3);
+
+    act(() => signIn(CASHIER));
+    expect(screen.getByText('3 pending: 1 yours, 2 Ada\'s')).toBeInTheDocument();
+    expect(panel).toHaveTextContent('Waits for Ada Owner or the owner to sign in');
+    await userEvent.click(screen.getByRole('button', { name: 'Close pending syncs' }));
+    expect(screen.queryByRole('complementary', { name: 'Pending syncs' })).not.toBeInTheDocument();
   });
 
   it('follows the online flag and a growing queue', () => {

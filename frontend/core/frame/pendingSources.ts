@@ -1,8 +1,18 @@
 import { useSyncExternalStore } from 'react';
+import type { QueueStamp } from '../offline/queueOwnership';
 
-/** A queue whose waiting entries the status bar counts ("{n} Pending Sync"). */
+/** One waiting entry as the status bar and the pending panel show it. */
+export interface PendingEntry extends QueueStamp {
+  /** Unique across every source. */
+  key: string;
+  /** What waits, in words: "Sale PENDING-1718000000000 · ₦1,500.00", "update inventory". */
+  what: string;
+  createdAt: string;
+}
+
+/** A queue whose waiting entries the status bar counts and the pending panel lists. */
 export interface PendingSource {
-  count: () => number;
+  entries: () => PendingEntry[];
   subscribe: (listener: () => void) => () => void;
 }
 
@@ -15,13 +25,19 @@ export function registerPendingSource(name: string, source: PendingSource): void
   registryListeners.forEach((l) => l());
 }
 
+/** Every pending entry on this computer, across all registered queues, whoever made it. */
+export function allPendingEntries(): PendingEntry[] {
+  return [...sources.values()].flatMap((s) => s.entries());
+}
+
 export function totalPending(): number {
   let n = 0;
-  sources.forEach((s) => (n += s.count()));
+  sources.forEach((s) => (n += s.entries().length));
   return n;
 }
 
-function subscribe(listener: () => void): () => void {
+/** Calls `listener` whenever a source changes or a source is registered. */
+export function subscribePending(listener: () => void): () => void {
   let unsubscribeAll = subscribeSources(listener);
   const onRegistry = () => {
     unsubscribeAll();
@@ -40,7 +56,20 @@ function subscribeSources(listener: () => void): () => void {
   return () => offs.forEach((off) => off());
 }
 
-/** Every pending entry on this computer, across all registered queues. */
 export function usePendingCount(): number {
-  return useSyncExternalStore(subscribe, totalPending, totalPending);
+  return useSyncExternalStore(subscribePending, totalPending, totalPending);
+}
+
+// React needs the same array back until something changed.
+let cached: { signature: string; entries: PendingEntry[] } = { signature: '', entries: [] };
+function entriesSnapshot(): PendingEntry[] {
+  const entries = allPendingEntries();
+  const signature = entries.map((e) => `${e.key}\u0000${e.userId ?? ''}\u0000${e.businessScope ?? ''}\u0000${e.what}`).join('\u0001');
+  if (signature !== cached.signature) cached = { signature, entries };
+  return cached.entries;
+}
+
+/** Every pending entry on this computer, re-read when a queue changes. */
+export function usePendingEntries(): PendingEntry[] {
+  return useSyncExternalStore(subscribePending, entriesSnapshot, entriesSnapshot);
 }

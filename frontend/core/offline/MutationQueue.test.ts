@@ -197,6 +197,34 @@ describe('MutationQueue.processQueue', () => {
     expect(sent.slice(1)).toEqual(['PATCH /inventory/a {"name":"A"}', 'PATCH /inventory/c {"name":"C"}']);
   });
 
+  it.each([
+    ['the owner sends its staff\'s stamped entries of its business', OWNER, ['b', 'c']],
+    ['a cashier sends only its own, its older entry too', CASHIER, ['a', 'c']],
+    ['the owner of another business sends only that business\'s', { ...OWNER, _id: 'owner-2', businessId: 'business-2' }, ['d']],
+  ])('%s', async (_, viewer, sentIds) => {
+    const stamp = (userId: string, businessScope?: string) => ({ userId, businessScope });
+    queue(
+      { ...update('a', 'A'), ...stamp(CASHIER._id!) }, // an older entry: its business unknown to the owner
+      { ...update('b', 'B'), ...stamp('user-cashier-2', 'business:business-1') },
+      { ...update('c', 'C'), ...stamp(CASHIER._id!, 'business:business-1') },
+      { ...update('d', 'D'), ...stamp('user-cashier-9', 'business:business-2') },
+      { ...update('e', 'E'), userId: undefined }, // made by nobody: never sent
+    );
+    signIn(viewer);
+    const { sent } = recordRequests();
+    await MutationQueue.processQueue();
+    expect(sent).toEqual(sentIds.map((id) => `PATCH /inventory/${id} {"name":"${id.toUpperCase()}"}`));
+    expect(queued().map((entry) => entry.entityId)).toEqual(['a', 'b', 'c', 'd', 'e'].filter((id) => !sentIds.includes(id)));
+  });
+
+  it('stamps a queued write with its maker\'s name and business', async () => {
+    signIn(CASHIER);
+    setOnline(false, false);
+    recordRequests(() => HttpResponse.error());
+    await MutationQueue.run(update('a', 'A'), (options) => ApiClient.patch('/inventory/a', { name: 'A' }, options));
+    expect(queued()[0]).toMatchObject({ userId: CASHIER._id, userName: 'Chidi Cashier', businessScope: 'business:business-1' });
+  });
+
   it('rewrites later entries that name a replayed create to the id the service gave it', async () => {
     signIn();
     const temp = 'offline-item-1700000000000';

@@ -2,10 +2,11 @@ import type { AxiosError, AxiosRequestConfig } from 'axios';
 import { ApiClient } from '../api/ApiClient';
 import { failureResponse, isBusyAnswer, isRetryableFailure } from '../api/apiErrorMessage';
 import { payloadOf } from '../api/envelope';
-import { currentUserId, useSessionStore } from '../session/SessionStore';
+import { useSessionStore } from '../session/SessionStore';
 import { createPersistedStore } from '../store/persistedStore';
 import { ToastCenter } from '../toast/ToastCenter';
 import { useWorkspaceStore } from '../workspace/WorkspaceStore';
+import { currentQueueStamp, currentQueueViewer, queueRoleOf, withDerivedBusiness, type QueueStamp } from './queueOwnership';
 import { replayOnReconnectAndPeriodically } from './replayTriggers';
 import { rewriteTemporaryId } from './rewriteTemporaryId';
 
@@ -26,11 +27,13 @@ export interface MutationDescriptor {
   displaySnapshot: Record<string, unknown>;
 }
 
-/** A write waiting in the queue. */
-export interface QueuedMutation extends MutationDescriptor {
+/**
+ * A write waiting in the queue. Its maker's session replays it; the owner's session also
+ * replays the entries of its own business's staff (see `queueRoleOf`).
+ */
+export interface QueuedMutation extends MutationDescriptor, QueueStamp {
   localId: string;
   createdAt: string;
-  /** Who made it: only that user's session replays it. */
   userId?: string;
   /** Sent with every try of the write so the service never books it twice. */
   idempotencyKey?: string;
@@ -90,11 +93,13 @@ async function run<T>(descriptor: MutationDescriptor, send: (options: SendOption
   const idempotencyKey = crypto.randomUUID();
   const headers: Record<string, string> = { 'Idempotency-Key': idempotencyKey };
   const enqueue = (): RunResult<T> => {
+    const { userId, ...stamp } = currentQueueStamp();
     const mutation: QueuedMutation = {
       ...descriptor,
       localId: newLocalId(),
       createdAt: new Date().toISOString(),
-      userId: currentUserId() ?? undefined,
+      ...stamp,
+      userId: userId ?? undefined,
       idempotencyKey,
     };
     useMutationQueue.setState((state) => ({ mutations: [...state.mutations, mutation] }));
@@ -128,15 +133,13 @@ function getAll(feature?: string): QueuedMutation[] {
   return feature === undefined ? mutations : mutations.filter((mutation) => mutation.feature === feature);
 }
 
-/** Entries of another user wait for that user's session; entries stamped by nobody go with anyone's. */
-function belongsToCurrentUser(mutation: QueuedMutation, userId: string | null): boolean {
-  return mutation.userId === undefined || mutation.userId === userId;
-}
-
-/** The queued mutations the signed-in user will replay, of one feature or all. */
+/**
+ * The queued mutations the signed-in session will replay, of one feature or all: its user's own,
+ * and for the owner also those of the business's other staff.
+ */
 function getOwn(feature?: string): QueuedMutation[] {
-  const userId = currentUserId();
-  return getAll(feature).filter((mutation) => belongsToCurrentUser(mutation, userId));
+  const viewer = currentQueueViewer();
+  return getAll(feature).filter((mutation) => queueRoleOf(mutation, viewer) !== 'wait');
 }
 
 function createdId(body: unknown): string | undefined {
@@ -153,7 +156,7 @@ function temporaryIdOf(mutation: QueuedMutation): string | undefined {
 }
 
 /**
- * Replays the signed-in user's queued writes in order. Stops at the first
+ * Replays the queued writes the signed-in session may send (`getOwn`) in order. Stops at the first
  * failure without an answer, with an answer saying the service could not take
  * the write up (busy, or unreachable behind a gateway), or with 401; drops (with a toast) a write the
  * service refuses; keeps every write queued while the run was under way.
@@ -161,19 +164,22 @@ function temporaryIdOf(mutation: QueuedMutation): string | undefined {
 async function processQueue(): Promise<void> {
   const { isSyncing, mutations } = useMutationQueue.getState();
   if (isSyncing || mutations.length === 0 || !isOnline() || !useSessionStore.getState().isAuthenticated) return;
-  const userId = currentUserId();
+  const viewer = currentQueueViewer();
 
-  useMutationQueue.setState({ isSyncing: true });
+  // An older entry of this user learns its business now, so the owner could send it later.
+  useMutationQueue.setState((state) => ({ isSyncing: true, mutations: state.mutations.map((m) => withDerivedBusiness(m, viewer)) }));
   // Decisions taken during the run, applied to the stored queue at its end.
   const finished = new Set<string>();
   const renamed = new Map<string, string>();
   let sent = 0;
 
-  const snapshot = mutations.slice();
+  const snapshot = useMutationQueue.getState().mutations.slice();
   try {
     for (let index = 0; index < snapshot.length; index += 1) {
       const mutation = snapshot[index];
-      if (!belongsToCurrentUser(mutation, userId)) continue;
+      // The owner sends a staff member's write as it was queued: the service books it to the
+      // owner's session and audits it so.
+      if (queueRoleOf(mutation, viewer) === 'wait') continue;
       try {
         const response = await ApiClient.request({
           method: mutation.method,
