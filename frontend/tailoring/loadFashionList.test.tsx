@@ -35,7 +35,7 @@ describe('loadFashionList', () => {
     expect(await loadFashionList<Row>('fashion_orders', call, copy)).toEqual({ list: [{ _id: 'o1', status: 'cutting' }], offline: true });
   });
 
-  it('shows only the latest query answer when an earlier one arrives late', async () => {
+  it('shows and keeps only the latest query answer when an earlier one arrives late', async () => {
     server.use(
       http.get(api('/fashion/customers'), async ({ request }) => {
         const search = new URL(request.url).searchParams.get('search');
@@ -51,6 +51,7 @@ describe('loadFashionList', () => {
     await later(250);
     expect(result.current.list).toEqual([{ _id: 'ab', name: 'match ab' }]);
     expect(result.current.loading).toBe(false);
+    expect(ReadCache.get('fashion_customers')?.data).toEqual({ data: [{ _id: 'ab', name: 'match ab' }] });
   });
 
   it('never serves another business its cached list', async () => {

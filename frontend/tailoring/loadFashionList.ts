@@ -96,8 +96,21 @@ export function useFashionList<T>(
 
   useEffect(() => {
     const ticket = ++latest.current;
+    const isLatest = () => ticket === latest.current;
+    // A late answer to an earlier query is not kept either, nor does it void what was kept
+    // beside the latest one (a stage set on the board since).
+    const copy = copyRef.current;
+    const latestCopy = copy && {
+      ...copy,
+      kept: () => {
+        if (isLatest()) copy.kept?.();
+      },
+    };
+    const keepIfLatest: ListKeeper = (write) => {
+      if (isLatest()) keepAfterDrawing(write);
+    };
     setLoading(true);
-    void loadFashionList<T>(cacheKey, () => callRef.current(), copyRef.current, keepAfterDrawing).then((outcome) => {
+    void loadFashionList<T>(cacheKey, () => callRef.current(), latestCopy, keepIfLatest).then((outcome) => {
       if (ticket !== latest.current) return;
       if (outcome) {
         setList(outcome.list);
