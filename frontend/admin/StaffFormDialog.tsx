@@ -5,6 +5,7 @@ import { PasswordInput } from '../core/screens/PasswordInput';
 import { ToastCenter } from '../core/toast/ToastCenter';
 import { ModalDialog } from '../core/widgets/ModalDialog';
 import { StaffApi } from './StaffApi';
+import { temporaryPasswordIn, type TemporaryPassword } from './temporaryPassword';
 import { EMPTY_STAFF_FORM, StaffRoleChoices, memberBranchId, type StaffForm, type StaffMember } from './staffRecords';
 
 export type StaffDialogState = { open: false } | { open: true; editing: StaffMember | null };
@@ -25,7 +26,8 @@ interface StaffFormDialogProps {
   state: StaffDialogState;
   branches: readonly BranchRef[];
   onClose: () => void;
-  onSaved: () => void;
+  /** With the temporary password to hand over, when the service made one and has no mail server. */
+  onSaved: (handOver: TemporaryPassword | null) => void;
 }
 
 /** Adds a member (blank password: the service makes one and mails it) or edits one (never a password). */
@@ -41,15 +43,16 @@ export function StaffFormDialog({ state, branches, onClose, onSaved }: StaffForm
     event.preventDefault();
     setSaving(true);
     try {
+      let handOver: TemporaryPassword | null = null;
       if (editing) {
         const { password: _unsent, ...changes } = form;
         await StaffApi.updateStaff(editing._id, changes);
         ToastCenter.success('Staff member updated.');
       } else {
-        await StaffApi.createStaff(form);
+        handOver = temporaryPasswordIn(await StaffApi.createStaff(form), form.name.trim());
         ToastCenter.success('Staff member added.');
       }
-      onSaved();
+      onSaved(handOver);
     } catch (failure) {
       ToastCenter.error(failureText(failure, 'Failed to save staff member.'));
     } finally {

@@ -7,6 +7,8 @@ import type { PageProps } from '../core/workspace/pageTypes';
 import './admin.css';
 import { loadBranches, loadStaff } from './adminLists';
 import { ResetPasswordDialog } from './ResetPasswordDialog';
+import { TemporaryPasswordDialog } from './TemporaryPasswordDialog';
+import type { TemporaryPassword } from './temporaryPassword';
 import { StaffApi } from './StaffApi';
 import { StaffFormDialog, type StaffDialogState } from './StaffFormDialog';
 import { StaffStatusBadge } from './StaffStatusBadge';
@@ -20,6 +22,7 @@ export function StaffManagementScreen(_props: PageProps) {
   const [dialog, setDialog] = useState<StaffDialogState>({ open: false });
   const [resetting, setResetting] = useState<StaffMember | null>(null);
   const [removing, setRemoving] = useState<StaffMember | null>(null);
+  const [handOver, setHandOver] = useState<TemporaryPassword | null>(null);
 
   const toggleAccess = async (member: StaffMember) => {
     const name = member.name ?? '';
@@ -103,12 +106,14 @@ export function StaffManagementScreen(_props: PageProps) {
         state={dialog}
         branches={branches}
         onClose={() => setDialog({ open: false })}
-        onSaved={() => {
+        onSaved={(made) => {
           setDialog({ open: false });
+          setHandOver(made);
           void staff.reload();
         }}
       />
-      <ResetPasswordDialog member={resetting} onClose={() => setResetting(null)} />
+      <ResetPasswordDialog member={resetting} onClose={() => setResetting(null)} onMade={setHandOver} />
+      <TemporaryPasswordDialog shown={handOver} onClose={() => setHandOver(null)} />
       <DeleteConfirmDialog
         open={removing !== null}
         onClose={() => setRemoving(null)}

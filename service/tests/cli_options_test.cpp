@@ -96,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"CertificateForABadHost", "make-certificate @DATA --host 'till server'", "--host must be a host name"},
         Refused{"CertificateForABadAddress", "make-certificate @DATA --host till --ip 10.0.0.256",
                 "--ip must be an IPv4 or IPv6 address"},
+        Refused{"MailServerWithoutSender", "serve @DATA --smtp-url smtp://127.0.0.1:2525",
+                "--smtp-url needs --smtp-from ADDRESS"},
+        Refused{"SenderWithoutMailServer", "serve @DATA --smtp-from till@shop.test", "--smtp-from needs --smtp-url"},
+        Refused{"MailServerNotSmtp", "serve @DATA --smtp-url http://mail.shop.test --smtp-from till@shop.test",
+                "--smtp-url must be smtp://HOST:PORT or smtps://HOST:PORT"},
+        Refused{"MailPasswordInTheUrl", "serve @DATA --smtp-url smtp://till:secret@mail.shop.test:25 --smtp-from till@shop.test",
+                "--smtp-url must not carry the password"},
         Refused{"UnknownCommand", "frobnicate @DATA", "unknown command frobnicate"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
@@ -104,7 +111,7 @@ TEST(CommandLine, ServeTakesEachOfItsOptions) {
   TempDir data;
   std::string cmd = std::string(KUDIRO_SERVICE_EXE) + " serve --listen 127.0.0.1:0 --data " + data.path.string() +
                     " --allow-origin http://127.0.0.1:1 --allow-origin=http://127.0.0.1:2 --access-token-ttl 60"
-                    " --threads 2 --keep-backups 3 </dev/null 2>&1";
+                    " --threads 2 --keep-backups 3 --smtp-url smtp://127.0.0.1:1 --smtp-from till@shop.test </dev/null 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::array<char, 256> line{};
   std::string first = fgets(line.data(), line.size(), pipe) ? line.data() : "";

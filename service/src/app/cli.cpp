@@ -21,6 +21,8 @@
 #include "http/api_error.hpp"
 #include "http/validation.hpp"
 #include "storage/backup_file.hpp"
+#include "app/mail_options.hpp"
+#include "mail/mail_delivery.hpp"
 #include "tls/server_certificate.hpp"
 #include "tls/server_identity.hpp"
 
@@ -34,6 +36,8 @@ constexpr const char* kUsage =
     "                       (an address other than loopback needs TLS, or --insecure-lan)\n"
     "                       [--access-token-ttl SECONDS] [--threads N] [--account-lookup-url URL]\n"
     "                       [--keep-backups N]   (daily backups kept under DIR/backups; 0: none)\n"
+    "                       [--smtp-url smtp://HOST:PORT|smtps://HOST:PORT --smtp-from ADDRESS]\n"
+    "                       (mail through that server, password in KUDIRO_SMTP_PASSWORD; else DIR/outbox)\n"
     "  kudiro-service make-certificate [--data DIR] --host NAME [--ip ADDR ...]\n"
     "                       (the shop server's certificate for tills on the LAN, under DIR/tls)\n"
     "  kudiro-service backup [--data DIR] --out FILE      (while serving too; one file with the images)\n"
@@ -47,7 +51,7 @@ constexpr const char* kUsage =
     "  kudiro-service --version | --help\n"
     "The owner's password may come from KUDIRO_OWNER_PASSWORD, or be typed when asked on a terminal.\n"
     "Environment: KUDIRO_SERVICE_DATA, KUDIRO_ACCESS_TOKEN_TTL, KUDIRO_ALLOW_ORIGIN, KUDIRO_OWNER_PASSWORD,\n"
-    "KUDIRO_ACCOUNT_LOOKUP_TOKEN.\n";
+    "KUDIRO_ACCOUNT_LOOKUP_TOKEN, KUDIRO_SMTP_PASSWORD.\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -205,6 +209,13 @@ int serve(const Args& a) {
   if (a.has("tls-cert") && (tls.certificate.empty() || tls.key.empty()))
     throw UsageError("--tls-cert and --tls-key need a file");
   bool insecure_lan = a.has("insecure-lan");
+  std::optional<mail::SmtpServer> mail_server;
+  try {
+    auto option = [&](const char* name) { return a.has(name) ? std::optional(a.get(name)) : std::nullopt; };
+    mail_server = mail_server_from(option("smtp-url"), option("smtp-from"), std::getenv("KUDIRO_SMTP_PASSWORD"));
+  } catch (const MailOptionError& e) {
+    throw UsageError(e.what());
+  }
   a.refuse_unknown();
   if (tls.empty() && !is_loopback(settings.listen_host) && !insecure_lan)
     throw UsageError("refusing to listen on " + settings.listen_host +
@@ -219,7 +230,7 @@ int serve(const Args& a) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  Service service(settings, nullptr, tls);
+  Service service(settings, mail::make_mailer(settings.outbox_dir(), mail_server), tls);
   service.keep_backups(keep_backups);
   service.start();
   std::cout << "kudiro-service listening on " << service.base_url() << std::endl;

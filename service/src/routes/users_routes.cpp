@@ -7,6 +7,7 @@
 #include "http/audit.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "mail/mail_delivery.hpp"
 #include "routes/records_json.hpp"
 #include "storage/auth_store.hpp"
 #include "storage/branch_store.hpp"
@@ -64,6 +65,13 @@ std::string role_label(const std::string& role) {
   return out;
 }
 
+// With no mail server the message only reaches the outbox on this computer, so the one who made
+// the password (an owner: every staff route requires one) is shown it to hand over in person.
+// With a mail server it travels by mail alone.
+void show_temporary_password(Request& req, nlohmann::json& answer, const std::string& secret) {
+  if (!mail::mail_leaves_this_computer(req.service.mailer) && req.auth().exempt) answer["temporaryPassword"] = secret;
+}
+
 }  // namespace
 
 void register_users_routes(Router& r) {
@@ -119,14 +127,17 @@ void register_users_routes(Router& r) {
                    u.branch_id);
       tx.commit();
     }
+    nlohmann::json answer{{"message", "Staff member added."}};
     if (generated) {
       req.service.mailer.send({u.email, "Your Kudiro account",
                                "Hello " + u.name + ",\n\nAn account was created for you on Kudiro.\n"
                                "Sign in with this email address and the temporary password: " + secret +
                                    "\n\nPlease change it after signing in.\n"});
+      show_temporary_password(req, answer, secret);
     }
     auto created = storage::find_user(req.db, u.business_id, u.id);
-    return Reply::created({{"message", "Staff member added."}, {"data", staff_json(req.db, *created)}});
+    answer["data"] = staff_json(req.db, *created);
+    return Reply::created(answer);
   });
 
   r.patch("/users/:id", Access::Signed, [](Request& req) {
@@ -194,17 +205,27 @@ void register_users_routes(Router& r) {
     require_owner(req.auth());
     auto user = member(req);
     Fields f(req.json());
-    auto password = f.text("newPassword", Need::required, 1024);
-    if (password && password->size() < domain::kMinPasswordLength)
-      f.problem("newPassword must be at least 8 characters");
+    auto password = f.text("newPassword", Need::optional, 1024);
+    if (password && !password->empty() && password->size() < domain::kMinPasswordLength)
+      f.problem("newPassword must be at least 8 characters (or empty to generate one)");
     f.check();
-    auto hash = domain::hash_password(*password);
+    bool generated = !password || password->empty();
+    auto secret = generated ? domain::generate_password() : *password;
+    auto hash = domain::hash_password(secret);
     storage::Transaction tx(req.db);
     storage::set_password_hash(req.db, user.id, hash, domain::now_iso());
     storage::revoke_user_sessions(req.db, user.id);
     record_audit(req, "Set a new password for " + user.name + " (" + user.email + ")", "staff", user.branch_id);
     tx.commit();
-    return Reply::ok({{"message", "Password reset for " + user.name + "."}});
+    nlohmann::json answer{{"message", "Password reset for " + user.name + "."}};
+    if (generated) {
+      req.service.mailer.send({user.email, "Your new Kudiro password",
+                               "Hello " + user.name + ",\n\nYour Kudiro password was reset.\n"
+                               "Sign in with this email address and the temporary password: " + secret +
+                                   "\n\nPlease change it after signing in.\n"});
+      show_temporary_password(req, answer, secret);
+    }
+    return Reply::ok(answer);
   });
 
   r.get("/users/:id/permissions", Access::Signed, [](Request& req) {
