@@ -109,7 +109,7 @@ TEST(MailServer, RegistrationStaffAndResetMailsArriveAndWork) {
   shop.sign_in("ngozi@test.kudiro", mailed_password(got[1]["body"]));
 
   auto id = made.body["data"]["_id"].get<std::string>();
-  auto reset = shop.call("PATCH", "/users/" + id + "/reset-password", json::object(), owner);
+  auto reset = shop.call("PATCH", "/users/" + id + "/reset-password", {{"newPassword", ""}}, owner);
   ASSERT_EQ(reset.status, 200) << reset.raw;
   EXPECT_FALSE(reset.body.contains("temporaryPassword"));
   got = smtp.wait_for(3);

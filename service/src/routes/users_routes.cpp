@@ -205,9 +205,11 @@ void register_users_routes(Router& r) {
     require_owner(req.auth());
     auto user = member(req);
     Fields f(req.json());
+    // Asked for by name: an empty text has a password made, a body without the field changes nothing.
     auto password = f.text("newPassword", Need::optional, 1024);
-    if (password && !password->empty() && password->size() < domain::kMinPasswordLength)
-      f.problem("newPassword must be at least 8 characters (or empty to generate one)");
+    if (!password) f.problem("newPassword is required (empty to have one made)");
+    else if (!password->empty() && password->size() < domain::kMinPasswordLength)
+      f.problem("newPassword must be at least 8 characters (or empty to have one made)");
     f.check();
     bool generated = !password || password->empty();
     auto secret = generated ? domain::generate_password() : *password;

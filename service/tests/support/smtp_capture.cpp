@@ -44,9 +44,10 @@ SmtpCapture::SmtpCapture(int port) : port_(port ? port : free_port()) {
   close(out[1]);
   std::string said;
   char c;
-  while (said.find("ready") == std::string::npos && read(out[0], &c, 1) == 1) said += c;
+  // The whole line: closing the pipe before its end would break the server's write.
+  while (said.find("ready\n") == std::string::npos && read(out[0], &c, 1) == 1) said += c;
   close(out[0]);
-  if (said.find("ready") == std::string::npos)
+  if (said.find("ready\n") == std::string::npos)
     throw std::runtime_error("the test's SMTP server did not start (is python3-aiosmtpd installed?)");
 }
 

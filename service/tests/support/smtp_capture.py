@@ -40,7 +40,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     controller = Controller(Capture(folder), hostname="127.0.0.1", port=port)
     controller.start()
-    print("ready", flush=True)
+    sys.stdout.write("ready\n")
+    sys.stdout.flush()
     try:
         while True:
             time.sleep(3600)
