@@ -32,6 +32,7 @@ function countVitest(file) {
 
 const suites = [
   ['ctest', 'ctest.xml', countJunit],
+  ['sanitized', 'ctest-sanitized.xml', countJunit],
   ['frontend', 'frontend.json', countVitest],
   ['e2e', 'e2e.json', countVitest],
 ];

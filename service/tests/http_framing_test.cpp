@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/raw_connection.hpp"
 #include "support/test_server.hpp"
 
 using namespace kudiro::test_support;
@@ -17,93 +18,6 @@ using namespace kudiro::test_support;
 namespace {
 
 constexpr const char* kAppOrigin = "kudiro://localhost";
-
-struct RawAnswer {
-  int status = 0;
-  std::vector<std::pair<std::string, std::string>> headers;
-  json body;
-  int count(const std::string& name) const {
-    int n = 0;
-    for (const auto& [k, v] : headers) n += strcasecmp(k.c_str(), name.c_str()) == 0;
-    return n;
-  }
-  std::string header(const std::string& name) const {
-    for (const auto& [k, v] : headers)
-      if (strcasecmp(k.c_str(), name.c_str()) == 0) return v;
-    return "";
-  }
-};
-
-// One connection to the service on which requests are written byte for byte, and answers read one
-// at a time (the service answers requests in turn, not pipelined).
-class RawConnection {
- public:
-  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{20, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  }
-  ~RawConnection() { ::close(fd_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  void send(const std::string& raw) {
-    for (std::size_t sent = 0; connected_ && sent < raw.size();) {
-      auto n = ::send(fd_, raw.data() + sent, raw.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-  }
-
-  // The next whole answer; status 0 when the connection ended without one.
-  RawAnswer answer() {
-    RawAnswer a;
-    std::size_t head_end;
-    while ((head_end = in_.find("\r\n\r\n")) == std::string::npos)
-      if (!fill()) return a;
-    std::size_t length = 0;
-    std::size_t line_end = in_.find("\r\n");
-    a.status = std::stoi(in_.substr(9, 3));  // "HTTP/1.1 NNN"
-    for (std::size_t pos = line_end + 2; pos < head_end;) {
-      auto next = in_.find("\r\n", pos);
-      auto line = in_.substr(pos, next - pos);
-      auto colon = line.find(':');
-      std::string name = line.substr(0, colon), value = line.substr(colon + 1);
-      value.erase(0, value.find_first_not_of(' '));
-      if (strcasecmp(name.c_str(), "Content-Length") == 0) length = std::stoul(value);
-      a.headers.emplace_back(name, value);
-      pos = next + 2;
-    }
-    while (in_.size() < head_end + 4 + length)
-      if (!fill()) return RawAnswer{};
-    a.body = json::parse(in_.substr(head_end + 4, length), nullptr, false);
-    in_.erase(0, head_end + 4 + length);
-    return a;
-  }
-
- private:
-  bool fill() {
-    char buf[4096];
-    auto n = connected_ ? ::recv(fd_, buf, sizeof buf, 0) : -1;
-    if (n <= 0) return false;
-    in_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-  int fd_;
-  bool connected_ = false;
-  std::string in_;
-};
-
-// One request on its own connection, and its answer.
-RawAnswer exchange(int port, const std::string& raw) {
-  RawConnection connection(port);
-  connection.send(raw);
-  return connection.answer();
-}
 
 std::string request_head(const std::string& method, const std::string& path, const std::string& token,
                          const std::string& origin, const std::string& extra = "") {

@@ -108,7 +108,8 @@ Reply idempotent_post(Request& req, const Handler& handler) {
   bool json_text = reply.content_type == "application/json";
   if (reply.status >= 200 && reply.status < 300 && (reply.content_type.empty() || json_text))
     storage::remember_reply(req.db, business_id, key,
-                            {fingerprint, reply.status, json_text ? reply.bytes : reply.body.dump()}, now);
+                            {fingerprint, reply.status,
+                             json_text ? reply.bytes : reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}, now);
   transaction.commit();
   return reply;
 }

@@ -1,6 +1,7 @@
 #include "http/request.hpp"
 
 #include "http/api_error.hpp"
+#include "http/json_depth.hpp"
 
 namespace kudiro::http {
 
@@ -14,6 +15,9 @@ const nlohmann::json& Request::json() {
     if (raw.body.empty()) {
       body_ = nlohmann::json::object();
     } else {
+      if (json_nesting_exceeds(raw.body))
+        throw ApiError::bad_request("The request body is nested too deeply (at most " +
+                                    std::to_string(kMaxJsonDepth) + " levels).");
       auto parsed = nlohmann::json::parse(raw.body, nullptr, false);
       if (parsed.is_discarded()) throw ApiError::bad_request("The request body is not valid JSON.");
       if (!parsed.is_object()) throw ApiError::bad_request("The request body must be a JSON object.");

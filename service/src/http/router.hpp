@@ -52,6 +52,8 @@ class Router {
     bool path_exists = false;  // some route has this path with another method
   };
   Match match(Method method, std::string_view path) const;
+  // Every route, in the order added (for tests that walk the whole table).
+  const std::vector<Route>& routes() const { return routes_; }
 
  private:
   std::vector<Route> routes_;

@@ -8,15 +8,29 @@
 #include "domain/clock.hpp"
 #include "http/api_error.hpp"
 #include "http/post_gate.hpp"
+#include "http/worker_pool.hpp"
 #include "tls/server_identity.hpp"
 
 namespace kudiro::http {
 namespace {
 
+// How long a connection may stay silent: before its first request, between two requests, and
+// between two reads or writes of one request.
+constexpr int kIdleSeconds = 5;
+// Connections served at once. Workers beyond the settings' `threads` come and go with the load;
+// past this many, a new connection waits for one to close.
+constexpr std::size_t kMostConnections = 1024;
+
+// A path or query is not checked for UTF-8 and may be echoed in a message: such bytes are
+// written as U+FFFD rather than failing the whole answer.
+std::string json_text(const nlohmann::json& body) {
+  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void write_error(httplib::Response& res, int status, const nlohmann::json& message) {
   res.status = status;
   nlohmann::json body{{"statusCode", status}, {"message", message}, {"error", status_phrase(status)}};
-  res.set_content(body.dump(), "application/json");
+  res.set_content(json_text(body), "application/json");
 }
 
 // POST, PUT and PATCH are the methods the HTTP library reads a body for.
@@ -57,7 +71,10 @@ HttpServer::HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, st
       server_(make_listener(tls)) {
   auto& s = *server_;
   auto threads = settings.threads;
-  s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  s.new_task_queue = [threads] { return new WorkerPool(threads, kMostConnections); };
+  s.set_keep_alive_timeout(kIdleSeconds);
+  s.set_read_timeout(kIdleSeconds, 0);
+  s.set_write_timeout(kIdleSeconds, 0);
   s.set_keep_alive_max_count(100000);
   s.set_tcp_nodelay(true);
   // Room for an image at the upload limit plus its multipart framing; the upload route checks
@@ -67,6 +84,15 @@ HttpServer::HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, st
   // what a browser may send for a PATCH without one. The HTTP library would refuse it with a
   // bare 400 instead, so it is dispatched here, before the library tries to read a body.
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    // Two statements of where a body ends (two lengths, or a length beside chunked framing) let a
+    // proxy in front and this service disagree on where the next request begins: refused unread.
+    if (req.get_header_value_count("Content-Length") > 1 ||
+        (req.has_header("Content-Length") && req.has_header("Transfer-Encoding"))) {
+      cors_.decorate(req, res);
+      write_error(res, 400, "The request states the length of its body more than once.");
+      res.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     auto method = body_method(req.method);
     if (!method || req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
       return httplib::Server::HandlerResponse::Unhandled;
@@ -161,7 +187,7 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
       res.headers.erase("Content-Type");
       res.set_header("Content-Type", reply.content_type);
     } else if (reply.status != 204) {
-      res.set_content(reply.body.dump(), "application/json");
+      res.set_content(json_text(reply.body), "application/json");
     }
     if (method != Method::Get && reply.status < 400 && after_write_) after_write_();
   } catch (const ApiError& e) {
