@@ -67,7 +67,7 @@ TEST(HttpLimits, EachLimitIsAnsweredWithAJsonClientError) {
        "POST /api/v1/branches HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + t +
            "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(huge_body),
        {413}},
-      {"a length past any limit", get("/api/v1/health", t, "Content-Length: 99999999999999999999\r\n"), {400, 413}},
+      {"a length past any limit", with_length("99999999999999999999", t), {400, 413}},
       {"a negative length", with_length("-5", t), {400, 413}},
       {"a length that is no number", with_length("ten", t), {400}},
       {"two lengths that disagree", post("/api/v1/branches", "{}", t, "Content-Length: 40\r\n"), {400}},
@@ -86,6 +86,7 @@ TEST(HttpLimits, EachLimitIsAnsweredWithAJsonClientError) {
     auto a = exchange(server.port(), c.raw);
     EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), a.status), c.statuses.end()) << "answered " << a.status
                                                                                           << " " << a.raw_body;
+    if (a.status < 400) continue;  // the route's own success
     ASSERT_TRUE(a.body.is_object()) << a.raw_body;
     EXPECT_EQ(a.body["statusCode"], a.status);
     EXPECT_TRUE(a.body["message"].is_string() || a.body["message"].is_array());

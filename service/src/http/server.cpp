@@ -21,6 +21,9 @@ constexpr int kIdleSeconds = 5;
 // past this many, a new connection waits for one to close.
 constexpr std::size_t kMostConnections = 1024;
 
+// Room for an image at the upload limit plus its multipart framing.
+std::size_t max_body_bytes(const ServiceSettings& s) { return s.max_upload_bytes + 1024 * 1024; }
+
 // A path or query is not checked for UTF-8 and may be echoed in a message: such bytes are
 // written as U+FFFD rather than failing the whole answer.
 std::string json_text(const nlohmann::json& body) {
@@ -79,7 +82,7 @@ HttpServer::HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, st
   s.set_tcp_nodelay(true);
   // Room for an image at the upload limit plus its multipart framing; the upload route checks
   // the image's own size and says so clearly.
-  s.set_payload_max_length(settings.max_upload_bytes + 1024 * 1024);
+  s.set_payload_max_length(max_body_bytes(settings));
   // A request that states neither a length nor chunked framing has no body (HTTP/1.1), which is
   // what a browser may send for a PATCH without one. The HTTP library would refuse it with a
   // bare 400 instead, so it is dispatched here, before the library tries to read a body.
@@ -152,6 +155,11 @@ void HttpServer::stop() {
 
 void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::Response& res) {
   cors_.decorate(req, res);
+  // The HTTP library holds a stated length to the limit, but not a chunked body: held here.
+  if (req.body.size() > max_body_bytes(settings_)) {
+    write_error(res, 413, "The request is too large.");
+    return;
+  }
   auto match = router_.match(method, req.path);
   if (!match.route) {
     if (match.path_exists)
