@@ -81,7 +81,7 @@ export const InventoryApi = {
   createItem: (body: ItemPayload, options: WriteOptions = {}) =>
     ApiClient.post<StockItem | { data: StockItem }>('/inventory', body, options).then((r) => r.data),
 
-  updateItem: (id: string, body: ItemPayload, options: WriteOptions = {}) =>
+  updateItem: (id: string, body: Partial<ItemPayload>, options: WriteOptions = {}) =>
     ApiClient.patch<StockItem | { data: StockItem }>(itemPath(id), body, options).then((r) => r.data),
 
   adjustStockWithLog: (id: string, body: AdjustmentRequest, options: WriteOptions = {}) =>

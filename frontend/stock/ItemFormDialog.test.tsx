@@ -116,7 +116,7 @@ describe('ItemFormDialog', { timeout: 20_000 }, () => {
     });
   });
 
-  it('saves an unchanged edit of an item without loose pieces, sending its units as loaded', async () => {
+  it('saves an unchanged edit of an item without loose pieces, leaving its stock counts to the service', async () => {
     signIn();
     const service = stockService();
     service.onWrite('patch', '/inventory/:id', () => HttpResponse.json({ data: MILO }) as Response);
@@ -129,8 +129,11 @@ describe('ItemFormDialog', { timeout: 20_000 }, () => {
     expect(service.writes()[0]).toMatchObject({
       method: 'PATCH',
       path: '/inventory/i-milo',
-      body: { totalQuantity: 24, quantityInPiece: 0, quantityInRoll: 0, itemsPerRoll: 1, sellingPricePerRoll: 0, barcode: '5012345678900', barcodeSource: 'MANUFACTURER' },
+      body: { itemsPerRoll: 1, sellingPricePerRoll: 0, barcode: '5012345678900', barcodeSource: 'MANUFACTURER' },
     });
+    // Counts sent as loaded would undo the sales booked since the form opened.
+    for (const count of ['totalQuantity', 'quantityInCarton', 'quantityInRoll', 'quantityInPiece'])
+      expect(service.writes()[0].body).not.toHaveProperty(count);
   });
 
   it.each([

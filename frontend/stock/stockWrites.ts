@@ -30,7 +30,24 @@ export function createItem(payload: ItemPayload, now = Date.now()): Promise<RunR
   );
 }
 
-export function updateItem(item: StockItem, payload: ItemPayload): Promise<RunResult<unknown>> {
+const StockCountFields = ['totalQuantity', 'quantityInCarton', 'quantityInRoll', 'quantityInPack', 'quantityInPiece'] as const;
+
+/**
+ * An edit sends the stock counts only when the user changed them. The form holds the counts it
+ * was opened with, so sending them unchanged would set the stock back to that moment: sales
+ * booked since (or queued apart from this edit and replayed first) would be undone. Left out,
+ * the service keeps its own current counts.
+ */
+export function editPayload(item: StockItem, payload: ItemPayload): Partial<ItemPayload> {
+  const countsChanged = StockCountFields.some((field) => (item[field] ?? 0) !== payload[field]);
+  if (countsChanged) return payload;
+  const rest: Partial<ItemPayload> = { ...payload };
+  for (const field of StockCountFields) delete rest[field];
+  return rest;
+}
+
+export function updateItem(item: StockItem, fullPayload: ItemPayload): Promise<RunResult<unknown>> {
+  const payload = editPayload(item, fullPayload);
   return MutationQueue.run(
     {
       feature: InventoryFeature,
