@@ -79,6 +79,11 @@ describe('administration journey in Chromium', () => {
     const mail = await waitForMail(service.dataDir, MEMBER.email, since - 1000);
     const temporary = temporaryPasswordIn(mail.body);
     expect(temporary).toBeTruthy();
+    // With no mail server the owner is also shown the password, once: the same one the mail holds.
+    const shown = owner.getByRole('dialog').filter({ hasText: 'Give this password to' });
+    await expect(shown.locator('.temporary-password').textContent()).resolves.toBe(temporary);
+    await shown.getByRole('button', { name: 'Done' }).click();
+    await shown.waitFor({ state: 'detached' });
 
     // Nothing granted: no stock list in the member's navigation.
     let member = await expectSignIn(MEMBER.email, temporary!, true);
