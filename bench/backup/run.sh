@@ -35,6 +35,9 @@ rm -f "$WORK/idle.kudiro-backup"
 
 # 2. Selling with and without backups running beside it.
 echo "target: POST /sales during a backup >= 0.7 x without"
+# A fresh service sells faster run after run for a while (caches filling, the write-ahead log
+# reaching its size), so an unprinted first run keeps that climb out of the comparison.
+bench_run "warm-up" sales/post_sale.lua >/dev/null
 bench_run "POST /sales, no backup         " sales/post_sale.lua
 (
   n=0
