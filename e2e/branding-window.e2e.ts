@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { DEMO } from './support/browser';
-import { startHostSession, type HostSession } from './support/host-session';
+import { startHostSession, submitWindowSignIn, type HostSession } from './support/host-session';
 import { repoRoot } from './support/paths';
 import { startService, type RunningService } from './support/service';
 
@@ -84,17 +84,7 @@ describe('branding in the real kudiro window', () => {
     const before = await profile();
     await host.waitForApp();
     await waitForText('Sign in to your POS business');
-    await host.execute(
-      `const fill = (selector, value) => {
-         const input = document.querySelector(selector);
-         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-         input.dispatchEvent(new Event('input', { bubbles: true }));
-       };
-       fill('#signin-email', arguments[0]);
-       fill('#signin-password', arguments[1]);`,
-      [DEMO.owner.email, DEMO.owner.password],
-    );
-    await host.click('form button[type="submit"]');
+    await submitWindowSignIn(host, DEMO.owner.email, DEMO.owner.password);
     await waitForText('Logout');
 
     await press('Settings');

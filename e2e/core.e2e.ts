@@ -9,7 +9,7 @@ import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { credentialsOf, DEMO, launchChromium, openApp, signIn } from './support/browser';
 import { codeIn, temporaryPasswordIn, waitForMail } from './support/mail';
-import { startHostSession, type HostSession } from './support/host-session';
+import { startHostSession, submitWindowSignIn, waitForWindowText, type HostSession } from './support/host-session';
 
 const SIGN_IN_SUBTITLE = 'Sign in to your POS business';
 
@@ -194,30 +194,12 @@ describe('core journey in the real kudiro window', () => {
     await service?.stop();
   });
 
-  async function waitForText(text: string, timeoutMs = 20_000): Promise<void> {
-    const deadline = Date.now() + timeoutMs;
-    while (Date.now() < deadline) {
-      if (await host.execute<boolean>('return document.body.textContent.includes(arguments[0])', [text])) return;
-      await new Promise((r) => setTimeout(r, 150));
-    }
-    throw new Error(`"${text}" did not appear in the window`);
-  }
+  const waitForText = (text: string, timeoutMs = 20_000) => waitForWindowText(host, text, timeoutMs);
 
   test('signs in, stays signed in across a restart of the host, and keeps no token in local storage', async () => {
     await host.waitForApp();
     await waitForText(SIGN_IN_SUBTITLE);
-    // React owns the inputs: set their values the way typing would, then submit.
-    await host.execute(
-      `const fill = (selector, value) => {
-         const input = document.querySelector(selector);
-         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-         input.dispatchEvent(new Event('input', { bubbles: true }));
-       };
-       fill('#signin-email', arguments[0]);
-       fill('#signin-password', arguments[1]);`,
-      [DEMO.owner.email, DEMO.owner.password],
-    );
-    await host.click('form button[type="submit"]');
+    await submitWindowSignIn(host, DEMO.owner.email, DEMO.owner.password);
     await waitForText('Logout');
 
     await host.restartHost();

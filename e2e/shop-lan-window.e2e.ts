@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { DEMO } from './support/browser';
-import { startHostSession, type HostSession } from './support/host-session';
+import { startHostSession, submitWindowSignIn, waitForWindowText, type HostSession } from './support/host-session';
 import { serviceCommand, startService, type RunningService } from './support/service';
 
 type Json = Record<string, any>;
@@ -73,14 +73,7 @@ describe('a till on the shop LAN, over HTTPS, in the real kudiro window', () => 
   });
 
   const has = (text: string) => host.execute<boolean>('return document.body.textContent.includes(arguments[0])', [text]);
-  async function waitForText(text: string, timeoutMs = 30_000): Promise<void> {
-    const deadline = Date.now() + timeoutMs;
-    while (Date.now() < deadline) {
-      if (await has(text)) return;
-      await new Promise((r) => setTimeout(r, 150));
-    }
-    throw new Error(`"${text}" did not appear in the window`);
-  }
+  const waitForText = (text: string, timeoutMs = 30_000) => waitForWindowText(host, text, timeoutMs);
   /** Presses the first enabled button whose text starts with the given text. */
   const press = (text: string) =>
     host.execute(
@@ -91,17 +84,7 @@ describe('a till on the shop LAN, over HTTPS, in the real kudiro window', () => 
     );
   async function signIn(): Promise<void> {
     await waitForText('Sign in to your POS business');
-    await host.execute(
-      `const fill = (selector, value) => {
-         const input = document.querySelector(selector);
-         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-         input.dispatchEvent(new Event('input', { bubbles: true }));
-       };
-       fill('#signin-email', arguments[0]);
-       fill('#signin-password', arguments[1]);`,
-      [DEMO.owner.email, DEMO.owner.password],
-    );
-    await host.click('form button[type="submit"]');
+    await submitWindowSignIn(host, DEMO.owner.email, DEMO.owner.password);
   }
 
   test('the till trusting the shop certificate signs in and sells; the sale is on the server', async () => {

@@ -254,3 +254,28 @@ export async function startHostSession(options: HostSessionOptions = {}): Promis
     throw error;
   }
 }
+
+/** Waits until the window's page shows `text` anywhere. */
+export async function waitForWindowText(host: HostSession, text: string, timeoutMs = 30_000): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    if (await host.execute<boolean>('return document.body.textContent.includes(arguments[0])', [text])) return;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  throw new Error(`"${text}" did not appear in the window`);
+}
+
+/** Fills the sign-in form and submits it. React owns the inputs: their values are set the way typing would. */
+export async function submitWindowSignIn(host: HostSession, email: string, password: string): Promise<void> {
+  await host.execute(
+    `const fill = (selector, value) => {
+       const input = document.querySelector(selector);
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
+       input.dispatchEvent(new Event('input', { bubbles: true }));
+     };
+     fill('#signin-email', arguments[0]);
+     fill('#signin-password', arguments[1]);`,
+    [email, password],
+  );
+  await host.click('form button[type="submit"]');
+}
