@@ -109,6 +109,67 @@ describe('orders board', () => {
     expect(screen.getByLabelText('Stage of order 7')).toHaveValue('delivered');
   });
 
+  it('a stage change still queued is laid over every later answer until it is sent', async () => {
+    serveOrders();
+    server.use(http.patch(api('/fashion/orders/o1/status'), () => HttpResponse.error()));
+    const user = userEvent.setup();
+    render(<OrdersBoardScreen />);
+    await user.selectOptions(await screen.findByLabelText('Stage of order 7'), 'sewing');
+    await waitFor(() => expect(useMutationQueue.getState().mutations).toHaveLength(1));
+    // The service answers lists again, still holding the old stage: the change has not reached it.
+    for (const chip of ['Cutting', 'All Orders']) {
+      await user.click(screen.getByRole('button', { name: chip }));
+      await waitFor(() => expect(screen.getByRole('button', { name: chip })).toHaveAttribute('aria-pressed', 'true'));
+      await waitFor(() => expect(screen.queryByText('Loading orders...')).not.toBeInTheDocument());
+      expect(screen.getByLabelText('Stage of order 7')).toHaveValue('sewing');
+      expect(screen.getByLabelText('Stage of order 8')).toHaveValue('cutting');
+    }
+  });
+
+  it('offline, each chip shows its own stage: its own kept copy or the newer copy of every order, cut down', async () => {
+    const house: FashionOrder[] = [
+      { _id: 'a1', orderNumber: 1, customerName: 'Ada', status: 'cutting', totalAmount: 100 },
+      { _id: 'a2', orderNumber: 2, customerName: 'Bisi', status: 'sewing', totalAmount: 200 },
+      { _id: 'a3', orderNumber: 3, customerName: 'Chidi', status: 'delivered', totalAmount: 300 },
+    ];
+    const served = [...house];
+    server.use(
+      http.get(api('/fashion/orders'), ({ request }) => {
+        const status = new URL(request.url).searchParams.get('status');
+        return HttpResponse.json({ data: served.filter((order) => !status || order.status === status) });
+      }),
+      http.patch(api('/fashion/orders/a2/status'), () => HttpResponse.error()),
+    );
+    const user = userEvent.setup();
+    const board = render(<OrdersBoardScreen />);
+    await screen.findByText('Order #3');
+    // A new order reaches cutting after the list of every order was kept: only the stage's own copy holds it.
+    served.unshift({ _id: 'a4', orderNumber: 4, customerName: 'Dayo', status: 'cutting', totalAmount: 400 });
+    await user.click(screen.getByRole('button', { name: 'Cutting' }));
+    await screen.findByText('Order #4');
+    board.unmount();
+
+    server.use(http.get(api('/fashion/orders'), () => HttpResponse.error()));
+    render(<OrdersBoardScreen />);
+    expect(await screen.findByText(ORDERS_OFFLINE_TEXT)).toBeInTheDocument();
+    const shownOrders = () => screen.queryAllByTestId('order-card').map((card) => card.querySelector('strong')?.textContent);
+    await waitFor(() => expect(shownOrders()).toEqual(['Order #1', 'Order #2', 'Order #3']));
+    // Moved offline from sewing to finishing: it leaves the sewing chip and shows under finishing.
+    await user.selectOptions(screen.getByLabelText('Stage of order 2'), 'finishing');
+    await waitFor(() => expect(useMutationQueue.getState().mutations).toHaveLength(1));
+    const chips = [
+      { chip: 'Cutting', shows: ['Order #4', 'Order #1'] },
+      { chip: 'Sewing', shows: [] },
+      { chip: 'Finishing', shows: ['Order #2'] },
+      { chip: 'Delivered', shows: ['Order #3'] },
+      { chip: 'All Orders', shows: ['Order #1', 'Order #2', 'Order #3'] },
+    ];
+    for (const { chip, shows } of chips) {
+      await user.click(screen.getByRole('button', { name: chip }));
+      await waitFor(() => expect(shownOrders()).toEqual(shows));
+    }
+  });
+
   it('alerts a refused stage change and leaves the list unchanged', async () => {
     serveOrders();
     server.use(http.patch(api('/fashion/orders/o1/status'), () => HttpResponse.json({ message: 'nope' }, { status: 400 })));

@@ -5,7 +5,7 @@ import { formatNaira } from '../core/widgets/formatNaira';
 import { statusFailedText } from './fashionAlerts';
 import { FashionOfflineBanner } from './FashionOfflineBanner';
 import { orderClientName, OrderStages, recordId, type FashionOrder } from './fashionTypes';
-import { boardCopy } from './boardCopy';
+import { boardList } from './boardCopy';
 import { useFashionList } from './loadFashionList';
 import { StageChanges, useOrderStage } from './stageChanges';
 import { fashionOrderStatusPath, TailoringApi } from './TailoringApi';
@@ -72,12 +72,8 @@ function useCardsInView(resetKey: unknown) {
  */
 export function OrdersBoardScreen() {
   const [filter, setFilter] = useState('');
-  const orders = useFashionList<FashionOrder>(
-    'fashion_orders',
-    filter,
-    () => TailoringApi.getOrders({ status: filter }),
-    boardCopy,
-  );
+  const { cacheKey, ...keptAs } = boardList(filter);
+  const orders = useFashionList<FashionOrder>(cacheKey, filter, () => TailoringApi.getOrders({ status: filter }), keptAs);
 
   const { count, sentinel } = useCardsInView(filter);
 

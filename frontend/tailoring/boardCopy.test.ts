@@ -48,11 +48,11 @@ describe('the board cached copy', () => {
     }) as FashionOrder);
     const call = () => TailoringApi.getOrders({ status: '' });
     server.use(http.get(api('/fashion/orders'), () => HttpResponse.json({ data: orders })));
-    await loadFashionList('fashion_orders', call, boardCopy);
+    await loadFashionList('fashion_orders', call, { copy: boardCopy });
     expect(ReadCache.get('fashion_orders')).not.toBeNull();
 
     server.use(http.get(api('/fashion/orders'), () => HttpResponse.error()));
-    const offline = await loadFashionList('fashion_orders', call, boardCopy);
+    const offline = await loadFashionList('fashion_orders', call, { copy: boardCopy });
     expect(offline?.offline).toBe(true);
     expect(offline?.list.map(drawn)).toEqual(orders.map(drawn));
   });

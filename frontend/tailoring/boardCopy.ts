@@ -1,4 +1,4 @@
-import type { CachedCopy } from './loadFashionList';
+import type { CachedCopy, FashionListOptions } from './loadFashionList';
 import { OrderStages, recordId, type FashionOrder } from './fashionTypes';
 import { StageChanges } from './stageChanges';
 
@@ -32,7 +32,27 @@ export const boardCopy: CachedCopy<FashionOrder> = {
     const status = typeof stage === 'number' ? (OrderStages[stage]?.key ?? '') : stage;
     return { _id: id, orderNumber, ...(client ? { customerName: client } : {}), status, totalAmount };
   },
-  // Stage changes are kept beside the list, so a change never rewrites thousands of cards.
-  kept: () => StageChanges.forget(),
-  restored: () => StageChanges.recall(),
+  // Stage changes are kept beside the lists, so a change never rewrites thousands of cards.
+  kept: (askedAt) => StageChanges.layOver(askedAt),
+  restored: (askedAt) => StageChanges.layOver(askedAt),
 };
+
+export const ALL_ORDERS_CACHE_KEY = 'fashion_orders';
+
+/**
+ * Where the board keeps the list of a filter ('' = every order) and how it is read
+ * offline: each filter has its own copy, and a stage's orders can also be cut from
+ * the copy of every order when that one is newer (a stage never loaded online still
+ * opens offline). The copy of every order is the one that matters: a stage's copy
+ * never pushes it out of the cache.
+ */
+export function boardList(filter: string): { cacheKey: string } & Omit<FashionListOptions<FashionOrder>, 'keeper'> {
+  if (!filter) {
+    return { cacheKey: ALL_ORDERS_CACHE_KEY, copy: { ...boardCopy, kept: (askedAt) => StageChanges.layOver(askedAt, true) } };
+  }
+  return {
+    cacheKey: `${ALL_ORDERS_CACHE_KEY}:${filter}`,
+    copy: boardCopy,
+    wider: { cacheKey: ALL_ORDERS_CACHE_KEY, accept: (order) => StageChanges.stageOf(order) === filter },
+  };
+}

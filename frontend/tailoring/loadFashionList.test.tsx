@@ -27,12 +27,12 @@ describe('loadFashionList', () => {
       restore: (kept: unknown) => (Array.isArray(kept) ? { _id: String(kept[0]), status: String(kept[1]) } : null),
     };
     const call = () => TailoringApi.getOrders({ status: '' });
-    const outcome = await loadFashionList<Row>('fashion_orders', call, copy);
+    const outcome = await loadFashionList<Row>('fashion_orders', call, { copy });
     expect(outcome).toEqual({ list: [{ _id: 'o1', status: 'cutting', notes: 'x'.repeat(50) }], offline: false });
-    expect(ReadCache.get('fashion_orders')?.data).toEqual({ data: [['o1', 'cutting']] });
+    expect(ReadCache.get('fashion_orders')?.data).toMatchObject({ data: [['o1', 'cutting']] });
 
     server.use(http.get(api('/fashion/orders'), () => HttpResponse.error()));
-    expect(await loadFashionList<Row>('fashion_orders', call, copy)).toEqual({ list: [{ _id: 'o1', status: 'cutting' }], offline: true });
+    expect(await loadFashionList<Row>('fashion_orders', call, { copy })).toEqual({ list: [{ _id: 'o1', status: 'cutting' }], offline: true });
   });
 
   it('shows and keeps only the latest query answer when an earlier one arrives late', async () => {
@@ -51,7 +51,7 @@ describe('loadFashionList', () => {
     await later(250);
     expect(result.current.list).toEqual([{ _id: 'ab', name: 'match ab' }]);
     expect(result.current.loading).toBe(false);
-    expect(ReadCache.get('fashion_customers')?.data).toEqual({ data: [{ _id: 'ab', name: 'match ab' }] });
+    expect(ReadCache.get('fashion_customers')?.data).toMatchObject({ data: [{ _id: 'ab', name: 'match ab' }] });
   });
 
   it('never serves another business its cached list', async () => {

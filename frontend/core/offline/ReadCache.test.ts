@@ -60,6 +60,20 @@ describe('ReadCache', () => {
     expect(cached).toBeLessThanOrEqual(CACHE_BUDGET_CHARS);
   });
 
+  it.each([
+    { name: 'pushes out an older entry, never the spared one', size: 0.3, kept: ['whole', 'part'] },
+    { name: 'is not kept, and its older copy goes, when only the spared one could make room', size: 0.5, kept: ['whole', 'older'] },
+  ])('an entry that spares another $name', ({ size, kept }) => {
+    signIn();
+    const text = (share: number) => 'x'.repeat(Math.floor(CACHE_BUDGET_CHARS * share));
+    ReadCache.put('whole', text(0.6));
+    ReadCache.put('older', text(0.1));
+    ReadCache.put('part', text(0.05));
+    ReadCache.put('part', text(size), { sparing: ['whole'] });
+    const present = ['whole', 'older', 'part'].filter((key) => ReadCache.get(key) !== null);
+    expect(present).toEqual(kept);
+  });
+
   it('a full storage is ignored silently', () => {
     signIn();
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {

@@ -32,21 +32,38 @@ function readIndex(): IndexEntry[] {
   }
 }
 
+export interface PutOptions {
+  /**
+   * Entries this one must never push out: when it fits the budget only without one of
+   * them, it is not kept (a part of a list gives way to the whole list it came from).
+   */
+  sparing?: readonly string[];
+}
+
 /** Keeps the last good answer of a list query, dropping the oldest answers beyond the budget; never fails. */
-function put<T>(key: string, data: T): void {
+function put<T>(key: string, data: T, options: PutOptions = {}): void {
   const entry: StoredEntry<T> = { data, cachedAt: new Date().toISOString(), scope: currentBusinessScope() };
   const storageKey = cacheEntryKey(key);
   try {
     const text = JSON.stringify(entry);
-    const index = readIndex().filter(([kept]) => kept !== storageKey);
-    let total = index.reduce((sum, [, size]) => sum + size, text.length);
-    while (total > CACHE_BUDGET_CHARS && index.length > 0) {
-      const [oldest, size] = index.shift()!;
-      localStorage.removeItem(oldest);
-      total -= size;
-    }
+    const spared = new Set((options.sparing ?? []).map(cacheEntryKey));
+    spared.delete(storageKey);
+    let index = readIndex().filter(([kept]) => kept !== storageKey);
+    const sparedSize = index.reduce((sum, [kept, size]) => sum + (spared.has(kept) ? size : 0), 0);
+    // What would have to go to make room for it is everything but the spared entries.
+    const fits = text.length + sparedSize <= CACHE_BUDGET_CHARS;
     localStorage.removeItem(storageKey);
-    if (text.length <= CACHE_BUDGET_CHARS) {
+    if (fits) {
+      let total = index.reduce((sum, [, size]) => sum + size, text.length);
+      const dropped = new Set<string>();
+      for (const [kept, size] of index) {
+        if (total <= CACHE_BUDGET_CHARS) break;
+        if (spared.has(kept)) continue;
+        localStorage.removeItem(kept);
+        dropped.add(kept);
+        total -= size;
+      }
+      index = index.filter(([kept]) => !dropped.has(kept));
       try {
         localStorage.setItem(storageKey, text);
         index.push([storageKey, text.length]);
