@@ -13,11 +13,16 @@
 // CPU time (ThreadTime), since on a loaded machine task time also counts waits for a core.
 // Targets at 10,000: open ≤ 100 ms and ≤ 3× the 100 figure; keystroke ≤ 16 ms; save ≤ 50 ms.
 // Run after building the front end:  node bench/frontend-documents/register.mjs [runs=10] [distDir]
-import { readFileSync } from 'node:fs';
+// With KUDIRO_BENCH_PROFILE=DIR, each measured action of the 10,000 register also leaves Chromium's
+// CPU profile in DIR (open it in DevTools; an unminified build, `vite build --minify false`, names
+// the functions).
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { apiUrl, benchUser as user, launchChromium, repo, serveDist } from '../lib/chromium.mjs';
 
 const runs = Number(process.argv[2] ?? 10);
+const profileDir = process.env.KUDIRO_BENCH_PROFILE;
+if (profileDir) mkdirSync(profileDir, { recursive: true });
 const { origin, close } = await serveDist(process.argv[3] ?? join(repo, 'dist'));
 
 const day = (n) => `2026-${String(1 + (n % 12)).padStart(2, '0')}-${String(1 + (n % 28)).padStart(2, '0')}`;
@@ -137,10 +142,17 @@ async function register(size) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  async function measure(fn, arg) {
+  const profiling = profileDir && size > 100;
+  if (profiling) await cdp.send('Profiler.enable');
+  async function measure(fn, arg, name) {
+    if (profiling) await cdp.send('Profiler.start');
     const before = await metric();
     await page.evaluate(fn, arg);
     const after = await metric();
+    if (profiling) {
+      const { profile } = await cdp.send('Profiler.stop');
+      writeFileSync(join(profileDir, `${name}-${Date.now()}.cpuprofile`), JSON.stringify(profile));
+    }
     return { task: (after.TaskDuration - before.TaskDuration) * 1000, cpu: (after.ThreadTime - before.ThreadTime) * 1000 };
   }
   const openFab = () => page.getByRole('button', { name: 'Quick actions' }).click();
@@ -154,10 +166,10 @@ async function register(size) {
   const figures = { open: [], keystroke: [], save: [] };
   for (let i = 0; i < runs + 2; i += 1) {
     await openFab();
-    const open = await measure(actAndWait, { action: { kind: 'click', label: 'New Invoice' }, until: { kind: 'rows' } });
+    const open = await measure(actAndWait, { action: { kind: 'click', label: 'New Invoice' }, until: { kind: 'rows' } }, 'open');
     // Alternate a longer and a shorter search, one character apart, both with matches.
-    const keystroke = await measure(typeAndWait, i % 2 === 0 ? 'client 12' : 'client 1');
-    await measure(typeAndWait, i % 2 === 0 ? 'client 1' : 'client 12');
+    const keystroke = await measure(typeAndWait, i % 2 === 0 ? 'client 12' : 'client 1', 'keystroke');
+    await measure(typeAndWait, i % 2 === 0 ? 'client 1' : 'client 12', 'keystroke-back');
     // A new invoice for a client of its own, searched for first so the saved row is the one shown.
     const client = `Bench Save ${size}-${i}`;
     await page.getByPlaceholder('Search invoices…').fill(client);
@@ -168,7 +180,7 @@ async function register(size) {
     await form.getByLabel('Amount (₦)').fill('2500');
     await form.getByLabel('Date', { exact: true }).fill('2026-12-14');
     await form.getByLabel('Due Date').fill('2027-01-14');
-    const save = await measure(actAndWait, { action: { kind: 'click', label: 'Save Invoice' }, until: { kind: 'row', text: client } });
+    const save = await measure(actAndWait, { action: { kind: 'click', label: 'Save Invoice' }, until: { kind: 'row', text: client } }, 'save');
     await closeTab();
     if (i >= 2) for (const [name, value] of Object.entries({ open, keystroke, save })) figures[name].push(value); // two warm-ups
   }

@@ -106,6 +106,48 @@ describe('InvoicesScreen', () => {
     expect(rowTexts()).toEqual(['Bode Stores']);
   });
 
+  it('keeps a search right while the register changes under it: creation, edit, renumbering by the service, deletion', async () => {
+    signIn();
+    setOnline(false, false);
+    const store = () => useCollectionsStore.getState();
+    store().setCollection('invoices', [{ id: 'INV-1', client: 'Bode Stores', amount: 1, date: '2026-12-01', due: '2026-12-02', status: 'Paid', createdAt: '' }]);
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    const search = screen.getByPlaceholderText('Search invoices…');
+    await user.type(search, 'ADA');
+    expect(screen.getByText('No invoices found. Create one!')).toBeInTheDocument();
+
+    act(() => void store().addDoc('invoices', { id: 'INV-42', client: 'Ada Stores', amount: 5, date: '2026-12-01', due: '2026-12-31', status: 'Pending' }));
+    expect(rowTexts()).toEqual(['Ada Stores']);
+    act(() => store().updateDoc('invoices', 'INV-42', { client: 'Bola' }));
+    expect(screen.getByText('No invoices found. Create one!')).toBeInTheDocument();
+    act(() => store().updateDoc('invoices', 'INV-42', { client: 'Ada & Sons' }));
+    expect(rowTexts()).toEqual(['Ada & Sons']);
+
+    server.use(
+      http.all(api('/invoices*'), async ({ request }) => {
+        if (request.method !== 'POST') return HttpResponse.json({});
+        const body = (await request.json()) as Record<string, unknown>;
+        return HttpResponse.json({ data: { ...body, id: 'INV-43' } }, { status: 201 });
+      }),
+    );
+    await user.clear(search);
+    await user.type(search, 'inv-43');
+    expect(screen.getByText('No invoices found. Create one!')).toBeInTheDocument();
+    setOnline(true, false);
+    await act(() => store().processQueue());
+    expect(rowTexts()).toEqual(['Ada & Sons']);
+    await user.clear(search);
+    await user.type(search, 'inv-42');
+    expect(screen.getByText('No invoices found. Create one!')).toBeInTheDocument();
+
+    await user.clear(search);
+    await user.type(search, 'stores');
+    expect(rowTexts()).toEqual(['Bode Stores']);
+    act(() => store().deleteDoc('invoices', 'INV-1'));
+    expect(screen.getByText('No invoices found. Create one!')).toBeInTheDocument();
+  });
+
   it('downloads the PDF of a synced invoice as "{id}.pdf"', async () => {
     signIn();
     useCollectionsStore.getState().setCollection('invoices', [

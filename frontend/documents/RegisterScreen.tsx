@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { useAccessControl } from '../core/access/AccessControl';
 import { useCollectionsStore, type CollectionDoc } from '../core/sync/CollectionsStore';
 import { Badge } from '../core/widgets/Badge';
@@ -10,7 +10,7 @@ import { drawDocumentNumber } from './documentNumbers';
 import { DocumentPreviewDialog } from './DocumentPreviewDialog';
 import { catalogPage } from './catalogItems';
 import { useDefaultPaymentLine } from './defaultPaymentLine';
-import { searchRegister, useRegister } from './useRegister';
+import { searchRegister, useCreationQueued, useRegister } from './useRegister';
 import './documents.css';
 
 export const REGISTER_PAGE_SIZES = [50, 100, 200];
@@ -18,7 +18,7 @@ export const REGISTER_PAGE_SIZES = [50, 100, 200];
 /** The invoices or estimates register: list, search, create, view and delete. */
 export function RegisterScreen({ kind }: { kind: DocumentKind }) {
   const canManage = useAccessControl().hasPermission(kind.manageKey);
-  const rows = useRegister(kind);
+  const register = useRegister(kind);
   // Until the kept register is read, a new number could be drawn against half the list.
   const ready = useCollectionsStore((s) => s.isHydrated);
   const [search, setSearch] = useState('');
@@ -28,15 +28,18 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
   const [form, setForm] = useState<DocumentForm>(() => startingForm(kind));
   const [viewing, setViewing] = useState<string | null>(null);
 
-  const found = useMemo(() => searchRegister(rows, search), [rows, search]);
-  const shown = catalogPage(found, page, size);
-  const viewed = viewing === null ? undefined : rows.find((row) => row.doc.id === viewing);
+  const found = useMemo(() => searchRegister(register, search), [register, search]);
+  const shown = useMemo(() => catalogPage(found, page, size), [found, page, size]);
+  const viewed = viewing === null ? undefined : register.docs.find((doc) => doc.id === viewing);
+  const viewedQueued = useCreationQueued(kind, viewed?.id);
   const paymentLine = useDefaultPaymentLine(viewed !== undefined && kind.collection === 'invoices');
+  // Stable, so a row whose document did not change is not drawn again.
+  const deleteDoc = useCallback((id: string) => useCollectionsStore.getState().deleteDoc(kind.collection, id), [kind.collection]);
 
   const save = (filled: DocumentForm) => {
     const store = useCollectionsStore.getState();
     const id = drawDocumentNumber(
-      rows.map((row) => row.doc.id),
+      register.docs.map((doc) => doc.id),
       kind.prefix,
     );
     store.addDoc(kind.collection, {
@@ -93,15 +96,8 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
               </tr>
             </thead>
             <tbody>
-              {shown.rows.map(({ doc }) => (
-                <RegisterRowView
-                  key={doc.id}
-                  kind={kind}
-                  doc={doc}
-                  canManage={canManage}
-                  onView={() => setViewing(doc.id)}
-                  onDelete={() => useCollectionsStore.getState().deleteDoc(kind.collection, doc.id)}
-                />
+              {shown.rows.map((doc) => (
+                <RegisterRowView key={doc.id} kind={kind} doc={doc} canManage={canManage} onView={setViewing} onDelete={deleteDoc} />
               ))}
             </tbody>
           </table>
@@ -123,7 +119,7 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
 
       {formOpen && <DocumentFormOverlay kind={kind} form={form} onChange={setForm} onCancel={() => setFormOpen(false)} onSave={save} />}
       {viewed && (
-        <DocumentPreviewDialog kind={kind} doc={viewed.doc} unsynced={viewed.queued || viewed.doc.syncError !== undefined}
+        <DocumentPreviewDialog kind={kind} doc={viewed} unsynced={viewedQueued || viewed.syncError !== undefined}
           paymentLine={paymentLine}
           onClose={() => setViewing(null)} />
       )}
@@ -135,11 +131,11 @@ interface RegisterRowViewProps {
   kind: DocumentKind;
   doc: CollectionDoc;
   canManage: boolean;
-  onView: () => void;
-  onDelete: () => void;
+  onView: (id: string) => void;
+  onDelete: (id: string) => void;
 }
 
-function RegisterRowView({ kind, doc, canManage, onView, onDelete }: RegisterRowViewProps) {
+const RegisterRowView = memo(function RegisterRowView({ kind, doc, canManage, onView, onDelete }: RegisterRowViewProps) {
   const text = (name: string) => (typeof doc[name] === 'string' ? (doc[name] as string) : '');
   return (
     <tr>
@@ -161,15 +157,15 @@ function RegisterRowView({ kind, doc, canManage, onView, onDelete }: RegisterRow
         <Badge tone={statusTone(kind, doc.status)}>{text('status')}</Badge>
       </td>
       <td className="documents-actions">
-        <button type="button" className="btn btn-sm" onClick={onView}>
+        <button type="button" className="btn btn-sm" onClick={() => onView(doc.id)}>
           View
         </button>
         {canManage && (
-          <button type="button" className="btn btn-sm documents-danger" onClick={onDelete}>
+          <button type="button" className="btn btn-sm documents-danger" onClick={() => onDelete(doc.id)}>
             Delete
           </button>
         )}
       </td>
     </tr>
   );
-}
+});
