@@ -3,10 +3,11 @@
 // what survives a restart of the host.
 
 import { createServer, type Server } from 'node:http';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { startHostSession, type HostSession } from './support/host-session';
+import { repoRoot } from './support/paths';
 
 const APP_PAGE = 'kudiro://localhost/index.html';
 const REFUSAL = "the Kudiro bridge answers only the application's own pages";
@@ -69,6 +70,25 @@ describe('the kudiro window', () => {
       fontUrl: 'data:text/css,',
     });
     expect(await host.url()).toBe(APP_PAGE);
+  });
+
+  test('starts the module worker big lists are parsed and paged in, from the application\'s own scheme', async () => {
+    // Without it the page still works (on its main thread) but stalls on a big analytics answer.
+    const worker = readdirSync(join(repoRoot, 'dist', 'assets')).find((name) => /^rows\.worker-.*\.js$/.test(name));
+    expect(worker).toBeDefined();
+    const reply = await host.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const worker = new Worker('/assets/' + arguments[0], { type: 'module' });
+       worker.onmessage = (event) => { done(event.data); worker.terminate(); };
+       worker.onerror = (event) => done({ error: String(event.message || 'worker failed') });
+       worker.postMessage({ seq: 7, request: { kind: 'load', id: 1, listKey: 'items', query: { page: 2, limit: 1 },
+         body: new TextEncoder().encode('{"items":[{"_id":"a"},{"_id":"b"}],"summary":{"n":2}}').buffer } });`,
+      [worker],
+    );
+    expect(reply).toEqual({
+      seq: 7,
+      reply: { kind: 'loaded', id: 1, rest: { summary: { n: 2 } }, page: { rows: [{ _id: 'b' }], meta: { total: 2, page: 2, lastPage: 2, limit: 1 } } },
+    });
   });
 
   test('secure_set, secure_get and secure_delete round-trip through invoke', async () => {

@@ -21,6 +21,7 @@ export const SalesApi = {
   deleteSale: async (id: string, options?: SendOptions) => {
     await ApiClient.delete(salePath(id), options);
   },
-  getAvailableItemsSalesAnalytics: async (query: { branchId?: string; startDate?: string; endDate?: string }) =>
-    (await ApiClient.get('/sales/analytics/available-items', { params: query })).data,
+  /** The raw answer, for a row source to parse off the main thread: it lists every item sold in the period. */
+  getAvailableItemsSalesAnalyticsBody: async (query: { branchId?: string; startDate?: string; endDate?: string }) =>
+    (await ApiClient.get<ArrayBuffer>('/sales/analytics/available-items', { params: query, responseType: 'arraybuffer' })).data,
 };

@@ -1,19 +1,17 @@
 import { useState } from 'react';
 import { branchFilter } from '../core/branches/branchFilter';
+import { usePagedRowSource } from '../core/rowSource/usePagedRowSource';
 import { DataTable, pagerFor, type TableColumn } from '../core/widgets/DataTable';
 import { FilterBar } from '../core/widgets/FilterBar';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { formatNumber } from '../core/widgets/formatNumber';
-import { useClientPaging } from '../core/widgets/useClientPaging';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { AnalyticsFigures } from './AnalyticsFigures';
 import { InventoryApi } from './InventoryApi';
 import type { StockAnalytics } from './StockItem';
-import { useLatestAnswer } from './useLatestAnswer';
 import { useStockLookups } from './useStockLookups';
 
 type StockAnalyticsRow = StockAnalytics['items'][number];
-const NO_ROWS: StockAnalyticsRow[] = [];
 
 const COLUMNS: readonly TableColumn<StockAnalyticsRow>[] = [
   { title: 'Item', cell: (row) => <strong>{row.name}</strong> },
@@ -27,10 +25,14 @@ const COLUMNS: readonly TableColumn<StockAnalyticsRow>[] = [
 export function BuyingAnalyticsScreen(_props: PageProps) {
   const { branches } = useStockLookups({ branches: true });
   const [filters, setFilters] = useState({ branchId: '' });
-  const { answer, loading } = useLatestAnswer(filters, InventoryApi.getStockAnalytics, 'Failed to load buying analytics.');
-  const items = Array.isArray(answer?.items) ? answer.items : NO_ROWS;
-  const summary = answer?.summary;
-  const paging = useClientPaging(items);
+  // The answer lists every item in stock: it is parsed and paged off the main thread.
+  const paging = usePagedRowSource<typeof filters, StockAnalyticsRow, Omit<StockAnalytics, 'items'>>({
+    query: filters,
+    fetchBody: InventoryApi.getStockAnalyticsBody,
+    failureMessage: 'Failed to load buying analytics.',
+  });
+  const { loading } = paging;
+  const summary = paging.rest?.summary;
 
   return (
     <div className="page">

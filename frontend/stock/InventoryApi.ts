@@ -8,7 +8,6 @@ import type {
   ItemPayload,
   PagedList,
   StockAdjustment,
-  StockAnalytics,
   StockItem,
 } from './StockItem';
 
@@ -69,8 +68,11 @@ export const InventoryApi = {
   getItemHistory: (id: string) =>
     ApiClient.get<StockAdjustment[] | { data: StockAdjustment[] }>(`${itemPath(id)}/history`).then((r) => r.data),
 
-  getStockAnalytics: (params: { branchId?: string } = {}) =>
-    ApiClient.get<StockAnalytics>('/inventory/analytics/stock', { params: presentParams(params) }).then((r) => r.data),
+  /** The raw answer (a `StockAnalytics` of StockItem.ts), for a row source to parse off the main thread: it lists every item in stock. */
+  getStockAnalyticsBody: (params: { branchId?: string } = {}) =>
+    ApiClient.get<ArrayBuffer>('/inventory/analytics/stock', { params: presentParams(params), responseType: 'arraybuffer' }).then(
+      (r) => r.data,
+    ),
 
   getExpiryList: (params: ExpiryListParams = {}) =>
     ApiClient.get<PagedList<StockItem>>('/inventory/expiry', { params: presentParams(params) }).then((r) => r.data),

@@ -1,15 +1,14 @@
 import { useState } from 'react';
 import { branchFilter } from '../core/branches/branchFilter';
+import { usePagedRowSource } from '../core/rowSource/usePagedRowSource';
 import { DataTable, pagerFor, type TableColumn } from '../core/widgets/DataTable';
 import { FilterBar } from '../core/widgets/FilterBar';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { formatNumber } from '../core/widgets/formatNumber';
-import { useClientPaging } from '../core/widgets/useClientPaging';
 import type { PageProps } from '../core/workspace/pageTypes';
 import { SalesApi } from '../selling/SalesApi';
 import { AnalyticsFigures } from './AnalyticsFigures';
 import { presentParams } from './apiParams';
-import { useLatestAnswer } from './useLatestAnswer';
 import { useStockLookups } from './useStockLookups';
 
 interface SoldItem {
@@ -22,8 +21,7 @@ interface SoldItem {
   sumProfit?: number;
 }
 
-interface SalesAnalytics {
-  items?: SoldItem[];
+interface SalesAnalyticsSummary {
   summary?: { itemsCount?: number; totalQuantitySold?: number; totalSalesAmount?: number; totalProfit?: number };
 }
 
@@ -32,8 +30,6 @@ interface SalesAnalyticsFilters {
   startDate: string;
   endDate: string;
 }
-
-const NO_ROWS: SoldItem[] = [];
 
 const COLUMNS: readonly TableColumn<SoldItem>[] = [
   { title: 'Item', cell: (row) => <strong>{row.name}</strong> },
@@ -45,17 +41,20 @@ const COLUMNS: readonly TableColumn<SoldItem>[] = [
 ];
 
 // Unset filters are left out: an empty date would be refused, an empty branch read as none.
-const loadSales = (filters: SalesAnalyticsFilters) =>
-  SalesApi.getAvailableItemsSalesAnalytics(presentParams(filters)) as Promise<SalesAnalytics>;
+const fetchSales = (filters: SalesAnalyticsFilters) => SalesApi.getAvailableItemsSalesAnalyticsBody(presentParams(filters));
 
 /** What each item sold in a period, and what it earned; the service computes every figure. */
 export function SalesAnalyticsScreen(_props: PageProps) {
   const { branches } = useStockLookups({ branches: true });
   const [filters, setFilters] = useState<SalesAnalyticsFilters>({ branchId: '', startDate: '', endDate: '' });
-  const { answer, loading } = useLatestAnswer(filters, loadSales, 'Failed to load sales analytics.');
-  const items = Array.isArray(answer?.items) ? answer.items : NO_ROWS;
-  const summary = answer?.summary;
-  const paging = useClientPaging(items);
+  // The answer lists every item sold in the period: it is parsed and paged off the main thread.
+  const paging = usePagedRowSource<SalesAnalyticsFilters, SoldItem, SalesAnalyticsSummary>({
+    query: filters,
+    fetchBody: fetchSales,
+    failureMessage: 'Failed to load sales analytics.',
+  });
+  const { loading } = paging;
+  const summary = paging.rest?.summary;
 
   return (
     <div className="page">

@@ -94,7 +94,21 @@ function report(failure: AxiosError, message: string): void {
   if (typeof quiet === 'function' ? !quiet(failure) : !quiet) ToastCenter.error(message);
 }
 
+// A request that asked for the raw body (`responseType: 'arraybuffer'`, for a big answer parsed
+// elsewhere) still gets a readable refusal: the service's `message` is what the user is shown.
+function readableFailureBody(failure: AxiosError): void {
+  const response = failure.response;
+  if (!response || Object.prototype.toString.call(response.data) !== '[object ArrayBuffer]') return;
+  const text = new TextDecoder().decode(response.data as ArrayBuffer);
+  try {
+    response.data = JSON.parse(text);
+  } catch {
+    response.data = text;
+  }
+}
+
 ApiClient.interceptors.response.use(undefined, async (failure: AxiosError) => {
+  readableFailureBody(failure);
   const config = failure.config;
   const status = failure.response?.status;
   if (config && status === 401 && !isPublicPath(config.url) && !config._retried) {
