@@ -12,6 +12,8 @@
 // the board opened from it with the service unreachable.
 // Targets: 10,000 orders ≤ 2 × the time of 100; a stage change ≤ 16 ms.
 // Run after building the front end:  node bench/frontend-tailoring/board.mjs [runs] [distDir]
+// BOARD_PROFILE=1 adds where the main thread's time goes (build unminified to read the names:
+//   cd frontend && npx vite build --minify false --outDir /tmp/board-dist; then pass /tmp/board-dist).
 import { createServer } from 'node:http';
 import { readFileSync, existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -85,6 +87,10 @@ await context.route(`${apiUrl}**`, async (route) => {
 });
 
 const page = await context.newPage();
+// The page's own warnings (a list that failed to load says why), without the host-less credential store's.
+page.on('console', (m) => {
+  if ((m.type() === 'warning' || m.type() === 'error') && !m.text().includes('[secureStorage]')) console.error('[page]', m.text().slice(0, 300));
+});
 page.on('crash', () => console.error('[bench] the page crashed'));
 page.on('pageerror', (e) => console.error('[bench] page error:', e.message));
 await page.goto(`${origin}/`);
@@ -95,7 +101,10 @@ const kanban = page.getByRole('button', { name: 'Orders Kanban', exact: true });
 if (!(await kanban.isVisible())) await page.getByRole('button', { name: 'Tailoring & Orders', exact: true }).click();
 await kanban.click();
 await page.getByText('Tailoring Orders Pipeline').waitFor();
-await page.getByText('Order #100', { exact: true }).waitFor();
+await page.getByText('Order #100', { exact: true }).waitFor({ timeout: 60_000 }).catch(async (failure) => {
+  console.error('[bench] the board did not show its list; the page shows:\n', await page.evaluate(() => document.body.innerText.slice(-600)));
+  throw failure;
+});
 
 const cdp = await context.newCDPSession(page);
 await cdp.send('Performance.enable');
@@ -191,6 +200,30 @@ for (let i = 0; i < runs; i++) {
   for (const [name, run] of Object.entries(cases)) {
     results[name].task.push(await run());
     results[name].cpu.push(measure.cpu);
+  }
+}
+
+// BOARD_PROFILE=1: where the main thread's time goes in one more draw of 10,000 and one more
+// stage change (the V8 CPU profile by own time; build the front end unminified to read the names).
+if (process.env.BOARD_PROFILE) {
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  for (const name of ['board of 10,000 orders', 'stage change, 10,000 on the board']) {
+    if (name.startsWith('board')) await cases['board of 100 orders (baseline)']();
+    await page.evaluate(settle);
+    await cdp.send('Profiler.start');
+    await cases[name]();
+    const { profile } = await cdp.send('Profiler.stop');
+    const dt = new Map(profile.nodes.map((n) => [n.id, 0]));
+    profile.samples.forEach((id, i) => dt.set(id, dt.get(id) + (profile.timeDeltas[i] ?? 0) / 1000));
+    const own = new Map();
+    for (const n of profile.nodes) {
+      const f = n.callFrame;
+      const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber + 1}`;
+      own.set(key, (own.get(key) ?? 0) + dt.get(n.id));
+    }
+    console.log(`Profile of "${name}" (ms of own time, top 15):`);
+    [...own].sort((a, b) => b[1] - a[1]).slice(0, 15).forEach(([key, ms]) => console.log(`  ${ms.toFixed(1).padStart(7)}  ${key}`));
   }
 }
 

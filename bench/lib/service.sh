@@ -7,6 +7,7 @@
 #   bench_sign_in EMAIL                 prints the access token of EMAIL (password $PASSWORD)
 #   bench_stop_server
 #   bench_run LABEL SCRIPT [PATH]       one wrk run of bench/SCRIPT; prints LABEL and its RESULT line
+#   bench_run_cpu LABEL SCRIPT [PATH]   the same, with the server's CPU time per request (user + system)
 # bench_run reads THREADS (default 2), CONNECTIONS (default 8), SECONDS_PER_RUN (default 10) and
 # TIMEOUT (wrk's, default 2s: slower answers count as errors);
 # SERVE_ARGS adds options to `kudiro-service serve` (for example "--threads 4"); with
@@ -83,4 +84,20 @@ bench_run() {  # label, lua script under bench/, [path for wrk/get.lua]
 bench_first_branch() {  # the business's first branch id
   bench_curl -H "Authorization: Bearer $TOKEN" "$URL/api/v1/branches" |
     sed -n 's/.*"_id":"\([0-9a-f]*\)".*/\1/p' | head -1
+}
+
+bench_server_cpu_ms() {  # user + system CPU time of the running server so far, in ms
+  awk -v tick="$(getconf CLK_TCK)" '{ printf "%d", ($14 + $15) * 1000 / tick }' "/proc/$SERVER_PID/stat"
+}
+
+# The server's CPU time per request beside wrk's figures: on a loaded machine a request's
+# latency counts time the server waited for a core, its CPU time does not.
+bench_run_cpu() {  # label, lua script under bench/, [path for wrk/get.lua]
+  local before after line requests
+  before="$(bench_server_cpu_ms)"
+  line="$(bench_run "$@")"
+  after="$(bench_server_cpu_ms)"
+  requests="$(sed -n 's/.*requests=\([0-9]*\).*/\1/p' <<<"$line")"
+  awk -v line="$line" -v ms="$((after - before))" -v n="${requests:-0}" \
+    'BEGIN { printf "%s cpu_ms_per_request=%.2f\n", line, (n > 0 ? ms / n : 0) }'
 }

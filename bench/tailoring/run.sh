@@ -2,6 +2,7 @@
 # The orders board's list on loopback: GET /fashion/orders over a tailoring house
 # with N orders, whole and filtered to one stage, one connection at a time (the
 # figure is one request's latency), beside GET /branches of the same server and run.
+# Each line also gives the server's CPU time per request, the steadier figure on a loaded machine.
 # Target: p99 <= 50 ms at 10,000 orders. Needs a built tree: KUDIRO_BUILD_DIR (default build).
 # Usage: bench/tailoring/run.sh [ORDERS=10000] [SECONDS=10]
 set -euo pipefail
@@ -16,7 +17,7 @@ bench_new_business "$WORK/data" FASHION "Bench Tailors"
 bench_start_server "$WORK/data"
 
 THREADS=1 CONNECTIONS=1
-run() { bench_run "$1" wrk/get.lua "$2"; }  # label, path
+run() { bench_run_cpu "$1" wrk/get.lua "$2"; }  # label, path
 echo "kudiro-service on loopback, $ORDERS orders, wrk -t1 -c1 -d${SECONDS_PER_RUN}s, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "target: GET /fashion/orders (all; status=cutting) p99 <= 50 ms"
 run "baseline GET /branches              " "/api/v1/branches"

@@ -85,8 +85,10 @@ export async function loadFashionList<T>(
     const list = listOf<T>(await call());
     // What was laid over the old list is void from now on, even before the new one is written.
     copy.kept?.(askedAt);
-    const kept: KeptList = { data: list.map(copy.keep), askedAt };
-    keeper(() => ReadCache.put(cacheKey, kept, { sparing: wider ? [wider.cacheKey] : [] }));
+    keeper(() => {
+      const kept: KeptList = { data: list.map(copy.keep), askedAt };
+      ReadCache.put(cacheKey, kept, { sparing: wider ? [wider.cacheKey] : [] });
+    });
     return { list, offline: false };
   } catch (failure) {
     console.warn(`[Tailoring] ${cacheKey} could not be loaded; trying the cached copy:`, describeFailure(failure));
