@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Administration reads at size, each beside GET /branches of the same server and run, one
-# connection at a time (the figure is the latency of one request, not of a queue):
+# Administration reads at size, each beside GET /branches of the same server and run with the
+# server's CPU time per request, one connection at a time (the figure is the latency of one
+# request, not of a queue):
 #   1. GET /audit-logs over a business with ENTRIES entries, in a file that also holds another
 #      business with ENTRIES/10: the first page, a rare word (10 entries), a deep page (the
-#      middle of the log: page ENTRIES/40 of 20), a word in half the entries. A search remembers
-#      its matches, so each search's first answer is also timed on its own (curl). Then
+#      middle of the log: page ENTRIES/40 of 20), a word in half the entries. A deep page of a
+#      search reads a remembered list of its matches, so each search's first answer is also
+#      timed on its own (curl), beside a term with digits that still counts its matches. Then
 #      POST /sales beside the same on a business whose log is empty.
 #   2. Customer history in a business of SALES sales: a customer with BIG sales beside one with
 #      10: summary, top products, sales page 1 and the last page (1,000 at 10 a page for 10,000),
@@ -45,19 +47,22 @@ echo "target (1,000,000 entries): first page and rare word p99 <= 20 ms; deep pa
 echo "audit log: $ENTRIES entries (another business: $((ENTRIES / 10))), deep page $DEEP"
 first_answer "search 'zanzibar' (10 hits)   " "/api/v1/audit-logs?action=zanzibar&page=1&limit=20"
 first_answer "search 'sale' (half the log)  " "/api/v1/audit-logs?action=sale&page=1&limit=20"
-bench_run "baseline GET /branches        " wrk/get.lua "/api/v1/branches"
-bench_run "audit page 1                  " wrk/get.lua "/api/v1/audit-logs?page=1&limit=20"
-bench_run "audit 'zanzibar' (10 hits)    " wrk/get.lua "/api/v1/audit-logs?action=zanzibar&page=1&limit=20"
-bench_run "audit page $DEEP              " wrk/get.lua "/api/v1/audit-logs?page=$DEEP&limit=20"
-bench_run "audit 'sale' (half), page 1   " wrk/get.lua "/api/v1/audit-logs?action=sale&page=1&limit=20"
-bench_run "audit 'sale' (half), page $((DEEP / 2))" wrk/get.lua "/api/v1/audit-logs?action=sale&page=$((DEEP / 2))&limit=20"
+# A term with digits is not counted by the action shapes: it counts its matches one by one, as
+# every search did before the shapes (the same half of the log).
+first_answer "search 'inv-1' (half, digits) " "/api/v1/audit-logs?action=inv-1&page=1&limit=20"
+bench_run_cpu "baseline GET /branches        " wrk/get.lua "/api/v1/branches"
+bench_run_cpu "audit page 1                  " wrk/get.lua "/api/v1/audit-logs?page=1&limit=20"
+bench_run_cpu "audit 'zanzibar' (10 hits)    " wrk/get.lua "/api/v1/audit-logs?action=zanzibar&page=1&limit=20"
+bench_run_cpu "audit page $DEEP              " wrk/get.lua "/api/v1/audit-logs?page=$DEEP&limit=20"
+bench_run_cpu "audit 'sale' (half), page 1   " wrk/get.lua "/api/v1/audit-logs?action=sale&page=1&limit=20"
+bench_run_cpu "audit 'sale' (half), page $((DEEP / 2))" wrk/get.lua "/api/v1/audit-logs?action=sale&page=$((DEEP / 2))&limit=20"
 # Every sale writes an audit entry: the rate with a long log beside one with a short log.
 THREADS=2 CONNECTIONS=8
 BRANCH="$(bench_first_branch)" ITEMS="$(tr '\n' ' ' <"$WORK/items-big")" \
-  bench_run "POST /sales, log of $ENTRIES   " sales/post_sale.lua
+  bench_run_cpu "POST /sales, log of $ENTRIES   " sales/post_sale.lua
 OTHER_TOKEN="$(sign_in "$OTHER_EMAIL")"
 BRANCH="$(TOKEN="$OTHER_TOKEN" bench_first_branch)" ITEMS="$(tr '\n' ' ' <"$WORK/items-other")" TOKEN="$OTHER_TOKEN" \
-  bench_run "POST /sales, log of $((ENTRIES / 10))    " sales/post_sale.lua
+  bench_run_cpu "POST /sales, log of $((ENTRIES / 10))    " sales/post_sale.lua
 THREADS=1 CONNECTIONS=1
 bench_stop_server
 
@@ -74,7 +79,7 @@ last_page() {  # customer id, period query → the last page of its sales at 10 
 }
 echo "target (1,000,000 sales, 10,000 for the big customer): every read p99 <= 25 ms"
 echo "customer history: $SALES sales, big customer $BIG, small customer 10, month $MONTH_START..$MONTH_END"
-bench_run "baseline GET /branches        " wrk/get.lua "/api/v1/branches" | tee "$WORK/history.txt"
+bench_run_cpu "baseline GET /branches        " wrk/get.lua "/api/v1/branches" | tee "$WORK/history.txt"
 for period in all month; do
   query=""
   [ "$period" = month ] && query="$MONTH"
@@ -88,7 +93,7 @@ for period in all month; do
         last-page) path="/api/v1/customers/$id/sales?limit=10&page=$last&$query" label="sales-last-page($last)" ;;
         *) path="/api/v1/customers/$id/$read?$query" label="$read" ;;
       esac
-      bench_run "$(printf '%-5s %-5s %-22s' "$period" "$who" "$label")" wrk/get.lua "$path"
+      bench_run_cpu "$(printf '%-5s %-5s %-22s' "$period" "$who" "$label")" wrk/get.lua "$path"
     done
   done | tee -a "$WORK/history.txt"
 done

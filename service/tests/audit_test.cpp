@@ -1,6 +1,11 @@
 // The audit log over HTTP: what each write records, paging and the action search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "storage/audit_search.hpp"
 #include "storage/audit_store.hpp"
 #include "support/test_server.hpp"
 
@@ -217,4 +222,106 @@ TEST(AuditLog, SearchFollowsTheLogOrderedByTime) {
   kudiro::storage::order_audit_by_time(*db, owner.business_id);
   for (std::string term : {"cotton", "co"}) EXPECT_EQ(found(term), by_time) << term;
   EXPECT_EQ(found("silk"), std::vector<std::string>{"Silk early"});
+}
+
+// A search's total may come from kept counts rather than from the matches themselves. Whatever
+// path answers (kept counts near the newest end, remembered matches deeper down, a scan for
+// short terms), each business's total and pages must equal a recount of its own entries, after
+// the log is numbered again, an action is changed, and another business's entries are removed.
+TEST(AuditLog, KeptCountsEqualARecountOfEachBusinessesEntries) {
+  TestServer server;
+  auto a = server.signInAsOwner();
+  auto b = server.createBusiness("Shop B");
+  auto db = server.service().database().acquire();
+  auto logged = [&](const Account& who) {  // the business's actions in log order
+    std::vector<std::string> actions;
+    auto q = db->prepare("SELECT action FROM audit_logs WHERE business_id = ?1 ORDER BY business_seq");
+    q.args(who.business_id);
+    while (q.step()) actions.push_back(q.text(0));
+    return actions;
+  };
+  // Business → actions, oldest first, starting with what signing up and in wrote.
+  std::map<std::string, std::vector<std::string>> written{{a.business_id, logged(a)}, {b.business_id, logged(b)}};
+  int next_id = 0;
+  auto write = [&](const Account& who, const std::string& action) {
+    kudiro::storage::AuditRow row;
+    row.id = "kept-" + std::to_string(++next_id);
+    row.business_id = who.business_id;
+    row.action = action;
+    row.module = "sales";
+    // Written out of time order, so that numbering by time really moves entries.
+    row.created_at = "2030-01-01T00:00:" + std::to_string(10 + next_id % 50) + ".000Z";
+    kudiro::storage::insert_audit(*db, row);
+    written[who.business_id].push_back(action);
+  };
+  {
+    kudiro::storage::Transaction tx(*db);
+    // More matches than the pages read from the index reach, so deep pages use remembered lists.
+    for (int i = 0; i < 1200; ++i) {
+      write(a, "Recorded sale INV-" + std::to_string(1000 + i));
+      if (i % 3 == 0) write(a, "Updated item Rice " + std::to_string(i % 7) + "kg");
+      if (i % 100 == 0) write(b, "Recorded SALE INV-" + std::to_string(1000 + i));
+    }
+    for (const auto* who : {&a, &b}) {
+      write(*who, "Sale #12 refunded at Café 3");
+      write(*who, "Sale 45 voided");  // its shape "Sale ## voided" holds "sale #"; the action does not
+      write(*who, "Opened the till");
+      write(*who, "Resale of 2 wholesale items");
+    }
+    tx.commit();
+  }
+  auto lowered = [](std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  // Every entry whose action holds the term, newest first.
+  auto recount = [&](const Account& who, const std::string& term) {
+    std::vector<std::string> found;
+    const auto& actions = written[who.business_id];
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it)
+      if (lowered(*it).find(lowered(term)) != std::string::npos) found.push_back(*it);
+    return found;
+  };
+  const std::vector<std::string> terms{"sale", "SALE", "ale", "rice", "kg", "inv-11", "sale #", "café", "é 3",
+                                       "signed", "the till", "wholesale", "no such words"};
+  auto expect_recount = [&](const std::string& when) {
+    for (const auto* who : {&a, &b})
+      for (const auto& term : terms) {
+        const auto expected = recount(*who, term);
+        const auto total = static_cast<std::int64_t>(expected.size());
+        for (std::int64_t offset : {std::int64_t{0}, std::int64_t{40}, total - 3, total + 5}) {
+          if (offset < 0) continue;
+          auto page = kudiro::storage::audit_page(*db, who->business_id, term, 20, offset);
+          EXPECT_EQ(page.total, total) << when << ": " << term << " at " << offset;
+          std::vector<std::string> actions;
+          for (const auto& row : page.rows) actions.push_back(row.action);
+          const auto from = std::min<std::size_t>(static_cast<std::size_t>(offset), expected.size());
+          const auto to = std::min<std::size_t>(from + 20, expected.size());
+          EXPECT_EQ(actions, std::vector<std::string>(expected.begin() + from, expected.begin() + to))
+              << when << ": " << term << " at " << offset;
+        }
+      }
+  };
+  expect_recount("as written");
+
+  // Numbered by time: the numbers move, the counts must not.
+  kudiro::storage::order_audit_by_time(*db, a.business_id);
+  auto& actions_a = written[a.business_id];
+  actions_a = logged(a);
+  expect_recount("numbered by time");
+
+  // An action changed in place moves its entry from one shape to another. The service never
+  // changes one, so remembered lists, which only ever read new entries, are forgotten by hand.
+  db->prepare("UPDATE audit_logs SET action = 'Voided sale INV-7' WHERE business_id = ?1 AND action = 'Opened the till'")
+      .args(a.business_id)
+      .run();
+  kudiro::storage::forget_audit_searches(a.business_id);
+  std::replace(actions_a.begin(), actions_a.end(), std::string("Opened the till"), std::string("Voided sale INV-7"));
+  expect_recount("an action changed");
+
+  // A business's entries removed, as its removal does; the other keeps its counts.
+  db->prepare("DELETE FROM audit_logs WHERE business_id = ?1").args(b.business_id).run();
+  kudiro::storage::forget_audit_searches(b.business_id);
+  written[b.business_id].clear();
+  expect_recount("the other business's entries removed");
 }

@@ -1,6 +1,7 @@
 #include "storage/audit_store.hpp"
 
 #include "storage/audit_search.hpp"
+#include "storage/read_snapshot.hpp"
 
 namespace kudiro::storage {
 namespace {
@@ -42,7 +43,9 @@ AuditPage audit_page(Database& db, const std::string& business_id, const std::op
   static const std::string one_sql =
       std::string("SELECT ") + kColumns + " FROM audit_logs WHERE business_id = ?1 AND business_seq = ?2";
   // A business's entries are numbered 1..last without gaps (entries are never removed one by
-  // one), so an unsearched page starts at number last - offset.
+  // one), so an unsearched page starts at number last - offset. The total and the page come
+  // from one view of the log, whatever is written meanwhile.
+  ReadSnapshot snapshot(db);
   const auto last = last_number(db, business_id);
   if (!action_search || action_search->empty()) {
     out.total = last;

@@ -95,6 +95,54 @@ CREATE TRIGGER audit_words_update AFTER UPDATE OF business_id, business_seq, act
   WHERE business_id = new.business_id;
 END;
 )SQL"},
+      {602, "kept counts of the audit log's action shapes", R"SQL(
+-- An action's shape is the action with every digit written as '#'. A business's entries mostly
+-- differ only in their numbers ("Recorded sale INV-1000123"), so it has few shapes, each with a
+-- kept count of its entries. A term without digits or '#' is found in an action exactly when it
+-- is found in the action's shape, so such a search's exact total is a sum over the few shapes
+-- that match instead of a count of every matching entry.
+ALTER TABLE audit_logs ADD COLUMN action_shape TEXT GENERATED ALWAYS AS (
+  replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(action,
+    '0', '#'), '1', '#'), '2', '#'), '3', '#'), '4', '#'), '5', '#'), '6', '#'), '7', '#'), '8', '#'), '9', '#')
+) VIRTUAL;
+
+-- A shape whose entries are all gone stays, counting 0: entries are only removed with their
+-- business, which takes its shapes with it.
+CREATE TABLE audit_shapes (
+  id INTEGER PRIMARY KEY,
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  shape TEXT NOT NULL,
+  entries INTEGER NOT NULL,
+  UNIQUE (business_id, shape)
+);
+-- Matched as the log's own index matches actions (the same trigrams, the same folding of case).
+CREATE VIRTUAL TABLE audit_shape_words USING fts5 (
+  shape,
+  content = 'audit_shapes', content_rowid = 'id', tokenize = 'trigram'
+);
+CREATE TRIGGER audit_shape_words_insert AFTER INSERT ON audit_shapes BEGIN
+  INSERT INTO audit_shape_words (rowid, shape) VALUES (new.id, new.shape);
+END;
+CREATE TRIGGER audit_shape_words_delete AFTER DELETE ON audit_shapes BEGIN
+  INSERT INTO audit_shape_words (audit_shape_words, rowid, shape) VALUES ('delete', old.id, old.shape);
+END;
+
+INSERT INTO audit_shapes (business_id, shape, entries)
+SELECT business_id, action_shape, COUNT(*) FROM audit_logs GROUP BY business_id, action_shape;
+
+CREATE TRIGGER audit_shapes_insert AFTER INSERT ON audit_logs BEGIN
+  INSERT INTO audit_shapes (business_id, shape, entries) VALUES (new.business_id, new.action_shape, 1)
+  ON CONFLICT (business_id, shape) DO UPDATE SET entries = audit_shapes.entries + 1;
+END;
+CREATE TRIGGER audit_shapes_delete AFTER DELETE ON audit_logs BEGIN
+  UPDATE audit_shapes SET entries = entries - 1 WHERE business_id = old.business_id AND shape = old.action_shape;
+END;
+CREATE TRIGGER audit_shapes_update AFTER UPDATE OF business_id, action ON audit_logs BEGIN
+  UPDATE audit_shapes SET entries = entries - 1 WHERE business_id = old.business_id AND shape = old.action_shape;
+  INSERT INTO audit_shapes (business_id, shape, entries) VALUES (new.business_id, new.action_shape, 1)
+  ON CONFLICT (business_id, shape) DO UPDATE SET entries = audit_shapes.entries + 1;
+END;
+)SQL"},
   };
 }
 
