@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { useAccessControl } from '../core/access/AccessControl';
 import { useCollectionsStore, type CollectionDoc } from '../core/sync/CollectionsStore';
 import { Badge } from '../core/widgets/Badge';
@@ -15,21 +15,29 @@ import './documents.css';
 
 export const REGISTER_PAGE_SIZES = [50, 100, 200];
 
+/** What the register shows: the search and the page of its matches. */
+interface RegisterView {
+  search: string;
+  page: number;
+  size: number;
+}
+
 /** The invoices or estimates register: list, search, create, view and delete. */
 export function RegisterScreen({ kind }: { kind: DocumentKind }) {
   const canManage = useAccessControl().hasPermission(kind.manageKey);
   const register = useRegister(kind);
   // Until the kept register is read, a new number could be drawn against half the list.
   const ready = useCollectionsStore((s) => s.isHydrated);
-  const [search, setSearch] = useState('');
-  const [page, setPage] = useState(1);
-  const [size, setSize] = useState(REGISTER_PAGE_SIZES[0]);
+  const [view, setView] = useState<RegisterView>({ search: '', page: 1, size: REGISTER_PAGE_SIZES[0] });
+  // The search box echoes each key at once; the rows follow as soon as they are drawn, and a
+  // key typed meanwhile replaces a drawing not yet shown.
+  const shownView = useDeferredValue(view);
   const [formOpen, setFormOpen] = useState(false);
   const [form, setForm] = useState<DocumentForm>(() => startingForm(kind));
   const [viewing, setViewing] = useState<string | null>(null);
 
-  const found = useMemo(() => searchRegister(register, search), [register, search]);
-  const shown = useMemo(() => catalogPage(found, page, size), [found, page, size]);
+  const found = useMemo(() => searchRegister(register, shownView.search), [register, shownView.search]);
+  const shown = useMemo(() => catalogPage(found, shownView.page, shownView.size), [found, shownView.page, shownView.size]);
   const viewed = viewing === null ? undefined : register.docs.find((doc) => doc.id === viewing);
   const viewedQueued = useCreationQueued(kind, viewed?.id);
   const paymentLine = useDefaultPaymentLine(viewed !== undefined && kind.collection === 'invoices');
@@ -63,10 +71,10 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
             className="input"
             type="search"
             placeholder={kind.searchPlaceholder}
-            value={search}
+            value={view.search}
             onChange={(e) => {
-              setSearch(e.target.value);
-              setPage(1);
+              const search = e.target.value;
+              setView((now) => ({ ...now, search, page: 1 }));
             }}
           />
           {canManage && (
@@ -77,13 +85,13 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
         </div>
       </div>
 
-      <div className="panel">
+      <div className="panel documents-register-panel">
         {!ready ? (
           <div className="muted documents-empty">Loading…</div>
         ) : shown.rows.length === 0 ? (
           <div className="muted documents-empty">{kind.emptyText}</div>
         ) : (
-          <table className="data-table">
+          <table className="data-table documents-register-table">
             <thead>
               <tr>
                 <th>{kind.numberHeader}</th>
@@ -108,11 +116,8 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
             rowsShown={shown.rows.length}
             limitOptions={REGISTER_PAGE_SIZES}
             itemWord={kind.collection}
-            onPageChange={setPage}
-            onLimitChange={(limit) => {
-              setSize(limit);
-              setPage(1);
-            }}
+            onPageChange={(page) => setView((now) => ({ ...now, page }))}
+            onLimitChange={(size) => setView((now) => ({ ...now, size, page: 1 }))}
           />
         )}
       </div>
