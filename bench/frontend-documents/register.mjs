@@ -7,7 +7,10 @@
 //   save      — "Save Invoice" until the new row is drawn; the collections store hands its
 //               IndexedDB write (the new document and its queued write) over inside the same
 //               task, so the main thread's share of the write is counted
+//   frame     — a frame in which nothing changes, measured the same way: the share of each figure
+//               that is the measuring itself (the evaluation, the observer, one frame)
 // and the size of what the page keeps: IndexedDB's usage as the browser counts it, local storage.
+// The two registers are open side by side and measured in alternating rounds.
 // Each figure is Chromium's own count of main-thread task time (CDP Performance.getMetrics,
 // TaskDuration) from the action until the page is laid out and drawn; beside it the thread's
 // CPU time (ThreadTime), since on a loaded machine task time also counts waits for a core.
@@ -76,6 +79,11 @@ function actAndWait({ action, until }) {
     input.dispatchEvent(new Event('input', { bubbles: true }));
   }
   return done;
+}
+
+// Runs in the page: resolves after the next frame has been drawn, nothing having changed.
+function nextFrame() {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 }
 
 // One keystroke: resolves once the first row of the table has changed and the frame is drawn.
@@ -163,13 +171,16 @@ async function register(size) {
   await page.evaluate(actAndWait, { action: { kind: 'click', label: 'New Invoice' }, until: { kind: 'rows' } });
   await closeTab();
 
-  const figures = { open: [], keystroke: [], save: [] };
-  for (let i = 0; i < runs + 2; i += 1) {
+  const figures = { open: [], keystroke: [], save: [], frame: [] };
+  // One round of every action; the first two are warm-ups, left out of the figures.
+  async function round(i) {
     await openFab();
     const open = await measure(actAndWait, { action: { kind: 'click', label: 'New Invoice' }, until: { kind: 'rows' } }, 'open');
     // Alternate a longer and a shorter search, one character apart, both with matches.
     const keystroke = await measure(typeAndWait, i % 2 === 0 ? 'client 12' : 'client 1', 'keystroke');
     await measure(typeAndWait, i % 2 === 0 ? 'client 1' : 'client 12', 'keystroke-back');
+    // A frame in which nothing changes, measured the same way: what the measuring itself costs.
+    const frame = await measure(nextFrame, null, 'frame');
     // A new invoice for a client of its own, searched for first so the saved row is the one shown.
     const client = `Bench Save ${size}-${i}`;
     await page.getByPlaceholder('Search invoices…').fill(client);
@@ -182,20 +193,32 @@ async function register(size) {
     await form.getByLabel('Due Date').fill('2027-01-14');
     const save = await measure(actAndWait, { action: { kind: 'click', label: 'Save Invoice' }, until: { kind: 'row', text: client } }, 'save');
     await closeTab();
-    if (i >= 2) for (const [name, value] of Object.entries({ open, keystroke, save })) figures[name].push(value); // two warm-ups
+    if (i >= 2) for (const [name, value] of Object.entries({ open, keystroke, save, frame })) figures[name].push(value);
   }
-  const stored = await page.evaluate(async () => {
-    let local = 0;
-    for (let i = 0; i < localStorage.length; i += 1) local += localStorage.key(i).length + localStorage.getItem(localStorage.key(i)).length;
-    return { indexedDb: (await navigator.storage.estimate()).usage ?? 0, local };
-  });
-  await context.close();
-  return { figures, stored };
+
+  async function finish() {
+    const stored = await page.evaluate(async () => {
+      let local = 0;
+      for (let i = 0; i < localStorage.length; i += 1) local += localStorage.key(i).length + localStorage.getItem(localStorage.key(i)).length;
+      return { indexedDb: (await navigator.storage.estimate()).usage ?? 0, local };
+    });
+    await context.close();
+    return stored;
+  }
+  return { figures, round, finish };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+// Both registers are open at once and measured round by round, so a change of the machine's load
+// during the run weighs on both alike.
 const small = await register(100);
 const large = await register(10_000);
+for (let i = 0; i < runs + 2; i += 1) {
+  await small.round(i);
+  await large.round(i);
+}
+small.stored = await small.finish();
+large.stored = await large.finish();
 const line = (name, target) => {
   const s = small.figures[name], l = large.figures[name];
   const ms = (xs, k) => median(xs.map((x) => x[k])).toFixed(1).padStart(7);
@@ -205,6 +228,7 @@ console.log(`Invoices register, median of ${runs} (ms of main-thread task time, 
 console.log(line('open', '≤ 100 ms and ≤ 3× the 100 figure'));
 console.log(line('keystroke', '≤ 16 ms'));
 console.log(line('save', '≤ 50 ms (with its storage write)'));
+console.log(line('frame', '(a frame without change: the cost of measuring one)'));
 const kb = (n) => `${(n / 1024).toFixed(0)} K`;
 const kept = ({ indexedDb, local }) => `IndexedDB ${kb(indexedDb)} bytes, local storage ${kb(local)} characters`;
 console.log(`  storage    100: ${kept(small.stored)}   10,000: ${kept(large.stored)}`);
