@@ -4,6 +4,9 @@
 //                 for until its first page is in the DOM, laid out and drawn (the answer's
 //                 parsing included; the wait for it is idle and does not count)
 //   baseline    — the same cycle between two branches whose answers list nothing
+//   baseline    — the same 100,000-item answer fetched by the page and dropped unread: what
+//                 receiving the bytes alone costs the main thread here (the route answering it
+//                 goes through the browser's interception), which no front-end change removes
 //   page turn   — "Next" (or "Prev") over the 100,000 items, until the other page is drawn
 //   baseline    — a press on the current page's number, which changes nothing
 // Each figure is Chromium's count of main-thread task time (CDP Performance.getMetrics,
@@ -67,6 +70,8 @@ await page.getByRole('option', { name: 'Kiosk' }).waitFor({ state: 'attached' })
 // Runs in the page: performs the action, then resolves once the table shows `first` in its first
 // row (or the empty text when `first` is empty) and the next frame has been drawn.
 function actAndWait({ action, first }) {
+  const drawn = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  if (action.kind === 'fetch-only') return fetch(action.url).then((r) => r.arrayBuffer()).then(drawn);
   const screen = document.querySelector('[role=tabpanel]:not([hidden]) .page');
   const shown = () => {
     if (!first) return screen.querySelector('.panel > p.muted')?.textContent === 'No sales for this period.';
@@ -96,7 +101,7 @@ function actAndWait({ action, first }) {
   button.click();
   if (action.kind === 'noop-click') {
     // Nothing will change: wait for the frame after the press, as a change would.
-    return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    return drawn();
   }
   return done;
 }
@@ -122,6 +127,8 @@ const cases = {
     onPage = 1;
     return ms;
   },
+  [`baseline: ${TOTAL} items fetched, unread`]: async () =>
+    measure({ action: { kind: 'fetch-only', url: `${apiUrl}sales/analytics/available-items?branchId=br1` } }),
   'baseline: press on the current page': async () => measure({ action: { kind: 'noop-click', label: String(onPage) } }),
   'page turn (20 rows)': async () => {
     const next = onPage === 1 ? 2 : 1;

@@ -1,4 +1,4 @@
-import { ApiClient } from '../core/api/ApiClient';
+import { ApiClient, RAW_BODY } from '../core/api/ApiClient';
 import { isBusyAnswer } from '../core/api/apiErrorMessage';
 import type { SendOptions } from '../core/offline/MutationQueue';
 import type { SalesQuery } from './salesQuery';
@@ -23,5 +23,5 @@ export const SalesApi = {
   },
   /** The raw answer, for a row source to parse off the main thread: it lists every item sold in the period. */
   getAvailableItemsSalesAnalyticsBody: async (query: { branchId?: string; startDate?: string; endDate?: string }) =>
-    (await ApiClient.get<ArrayBuffer>('/sales/analytics/available-items', { params: query, responseType: 'arraybuffer' })).data,
+    (await ApiClient.get<ArrayBuffer>('/sales/analytics/available-items', { params: query, ...RAW_BODY })).data,
 };

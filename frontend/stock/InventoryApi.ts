@@ -1,5 +1,5 @@
 import type { AxiosRequestConfig } from 'axios';
-import { ApiClient } from '../core/api/ApiClient';
+import { ApiClient, RAW_BODY } from '../core/api/ApiClient';
 import { presentParams } from './apiParams';
 import type {
   AdjustmentRequest,
@@ -70,7 +70,7 @@ export const InventoryApi = {
 
   /** The raw answer (a `StockAnalytics` of StockItem.ts), for a row source to parse off the main thread: it lists every item in stock. */
   getStockAnalyticsBody: (params: { branchId?: string } = {}) =>
-    ApiClient.get<ArrayBuffer>('/inventory/analytics/stock', { params: presentParams(params), responseType: 'arraybuffer' }).then(
+    ApiClient.get<ArrayBuffer>('/inventory/analytics/stock', { params: presentParams(params), ...RAW_BODY }).then(
       (r) => r.data,
     ),
 

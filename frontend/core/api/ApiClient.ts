@@ -94,6 +94,14 @@ function report(failure: AxiosError, message: string): void {
   if (typeof quiet === 'function' ? !quiet(failure) : !quiet) ToastCenter.error(message);
 }
 
+/**
+ * Options for a request whose big answer is parsed elsewhere (a row source's worker): the body
+ * comes as an ArrayBuffer, never decoded on the main thread. Fetched with `fetch`, whose body
+ * reaches an ArrayBuffer without the main-thread script time (about 200 ms for 13 MB) the
+ * XMLHttpRequest path spends on it.
+ */
+export const RAW_BODY = { responseType: 'arraybuffer', adapter: 'fetch' } as const;
+
 // A request that asked for the raw body (`responseType: 'arraybuffer'`, for a big answer parsed
 // elsewhere) still gets a readable refusal: the service's `message` is what the user is shown.
 function readableFailureBody(failure: AxiosError): void {

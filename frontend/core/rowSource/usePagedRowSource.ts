@@ -9,7 +9,7 @@ import { openRowSource, RowSourceUnavailable, type RowSource } from './rowSource
 export interface PagedRowSourceOptions<Q> {
   /** What to ask the service for; a change (compared by value) loads again at once. */
   query: Q;
-  /** The raw answer, fetched through ApiClient with `responseType: 'arraybuffer'`. */
+  /** The raw answer, fetched through ApiClient with its `RAW_BODY` options. */
   fetchBody: (query: Q) => Promise<ArrayBuffer>;
   /** The member of the answer that holds the list; the rest of the answer comes back as `rest`. */
   listKey?: string;
