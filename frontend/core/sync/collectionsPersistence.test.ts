@@ -83,6 +83,22 @@ describe('collections kept on this computer', () => {
     await reload();
     expect(store().collections.invoices[15_000]).toMatchObject({ id: 'INV-15000', amount: 1 });
     expect(store().collections.invoices).toHaveLength(30_000);
+
+    // After a reload too, a deletion in the middle removes that one record, and a creation adds one.
+    const removed = vi.spyOn(IDBObjectStore.prototype, 'delete');
+    const added = vi.spyOn(IDBObjectStore.prototype, 'put');
+    store().deleteDoc('invoices', 'INV-20000');
+    store().addDoc('invoices', { id: 'INV-30000', client: 'Last' });
+    await useCollectionsStore.whenSaved();
+    expect(removed.mock.calls.filter(([key]) => Array.isArray(key))).toEqual([[['invoices', 20_001]]]);
+    expect(added.mock.calls.filter(([, key]) => Array.isArray(key)).map(([value]) => (value as { id: string }).id)).toEqual(['INV-30000']);
+    removed.mockRestore();
+    added.mockRestore();
+    await reload();
+    const ids = store().collections.invoices.map((doc) => doc.id);
+    expect(ids).toHaveLength(30_000);
+    expect(ids.slice(19_999, 20_001)).toEqual(['INV-19999', 'INV-20001']);
+    expect(ids.at(-1)).toBe('INV-30000');
   });
 
   it('keeps the entry in local storage where IndexedDB is missing', async () => {
