@@ -1,4 +1,5 @@
 import { MutationQueue, type QueuedMutation, type RunResult } from '../core/offline/MutationQueue';
+import { namingMaker } from '../core/offline/queueOwnership';
 import { afterAddition, afterRepayment, type Debt, type DebtEntryBody, type DebtType, type NewDebtBody } from './Debt';
 import { DebtsApi, debtPath } from './DebtsApi';
 
@@ -21,46 +22,49 @@ function loaded(debt: Debt, type: DebtType): Record<string, unknown> {
 }
 
 export function createDebt(body: NewDebtBody, now = Date.now()): Promise<RunResult<unknown>> {
+  const sent = namingMaker(body, 'recordedBy');
   return MutationQueue.run(
     {
       feature: DebtsFeature,
       operation: 'create',
       method: 'POST',
       path: '/debts',
-      payload: body,
+      payload: sent,
       displaySnapshot: { ...body, _id: `offline-debt-${now}`, paidAmount: 0, remainingAmount: body.amount, status: 'UNPAID' },
     },
-    (options) => DebtsApi.createDebt(body, options),
+    (options) => DebtsApi.createDebt(sent, options),
   );
 }
 
 export function repayDebt(debt: Debt, type: DebtType, body: DebtEntryBody): Promise<RunResult<unknown>> {
+  const sent = namingMaker(body, 'recordedBy');
   return MutationQueue.run(
     {
       feature: DebtsFeature,
       operation: 'repay',
       method: 'PATCH',
       path: debtPath(debt._id, '/repay'),
-      payload: body,
+      payload: sent,
       entityId: debt._id,
       displaySnapshot: loaded(afterRepayment(debt, body.amount), type),
     },
-    (options) => DebtsApi.repayDebt(debt._id, body, options),
+    (options) => DebtsApi.repayDebt(debt._id, sent, options),
   );
 }
 
 export function addToDebt(debt: Debt, type: DebtType, body: DebtEntryBody): Promise<RunResult<unknown>> {
+  const sent = namingMaker(body, 'recordedBy');
   return MutationQueue.run(
     {
       feature: DebtsFeature,
       operation: 'addDebt',
       method: 'PATCH',
       path: debtPath(debt._id, '/add-debt'),
-      payload: body,
+      payload: sent,
       entityId: debt._id,
       displaySnapshot: loaded(afterAddition(debt, body.amount), type),
     },
-    (options) => DebtsApi.addDebtEntry(debt._id, body, options),
+    (options) => DebtsApi.addDebtEntry(debt._id, sent, options),
   );
 }
 

@@ -1,4 +1,5 @@
 import { MutationQueue, type RunResult } from '../core/offline/MutationQueue';
+import { namingMaker } from '../core/offline/queueOwnership';
 import type { Expense, ExpenseBody } from './Expense';
 import { ExpensesApi, expensePath } from './ExpensesApi';
 
@@ -14,16 +15,17 @@ function loaded(expense: Expense): Record<string, unknown> {
 }
 
 export function createExpense(body: ExpenseBody, now = Date.now()): Promise<RunResult<unknown>> {
+  const sent = namingMaker(body, 'recordedBy');
   return MutationQueue.run(
     {
       feature: ExpensesFeature,
       operation: 'create',
       method: 'POST',
       path: '/expenses',
-      payload: body,
+      payload: sent,
       displaySnapshot: { ...body, _id: `offline-expense-${now}` },
     },
-    (options) => ExpensesApi.createExpense(body, options),
+    (options) => ExpensesApi.createExpense(sent, options),
   );
 }
 

@@ -285,18 +285,18 @@ describe('whose queued sales a session sends', () => {
   }
 
   it.each([
-    ['the owner: its staff\'s stamped sale, booked under the cashier', owner, [['Tolu', 'user-1']]],
+    ['the owner: its staff\'s stamped sale under the cashier, and the nameless one as its own', owner, [['Tolu', 'user-1'], ['Older of nobody', undefined]]],
     ['the cashier who rang: its own, the older one as it was kept', cashier, [['Tolu', 'user-1'], ['Older of Tolu', undefined]]],
     ['another cashier of the business: nothing', otherCashier, []],
-    ['the owner of another business: only its own business\'s', otherOwner, [['Yemi', 'user-9']]],
+    ['the owner of another business: its own business\'s, and the nameless one', otherOwner, [['Yemi', 'user-9'], ['Older of nobody', undefined]]],
   ])('%s', async (_, viewer, sent) => {
     await queueFromEverySession();
     signIn(viewer);
     const replayed = salesService();
     await OfflineSalesQueue.processQueue();
     expect(replayed.map((s) => [s.name, s.cashierId])).toEqual(sent);
-    // Whatever was not sent stays; a sale without a maker is never sent by anyone.
-    expect(queuedNames()).toContain('Older of nobody');
+    // Whatever was not sent stays; only an owner sends a sale without a maker.
+    expect(queuedNames().includes('Older of nobody')).toBe(!sent.some(([name]) => name === 'Older of nobody'));
     expect(queuedNames()).toHaveLength(4 - sent.length);
   });
 

@@ -1,7 +1,7 @@
 import { failureResponse, isBusyAnswer, isRetryableFailure } from '../core/api/apiErrorMessage';
 import { registerPendingSource } from '../core/frame/pendingSources';
 import { replayOnReconnectAndPeriodically } from '../core/offline/replayTriggers';
-import { currentQueueStamp, currentQueueViewer, queueRoleOf, withDerivedBusiness } from '../core/offline/queueOwnership';
+import { currentQueueStamp, currentQueueViewer, namingMaker, queueRoleOf, withDerivedBusiness } from '../core/offline/queueOwnership';
 import { useSessionStore } from '../core/session/SessionStore';
 import { createPersistedStore } from '../core/store/persistedStore';
 import { ToastCenter } from '../core/toast/ToastCenter';
@@ -83,7 +83,7 @@ function newTempId(): string {
 async function submitSale(rung: SaleRequest, displayLines?: SaleItem[]): Promise<SubmitResult> {
   const idempotencyKey = crypto.randomUUID();
   const stamp = currentQueueStamp();
-  const request: SaleRequest = stamp.userId !== null ? { ...rung, cashierId: stamp.userId } : rung;
+  const request = namingMaker(rung, 'cashierId');
   try {
     const body = await SalesApi.createSale(request, idempotencyKey);
     const sale = (body && typeof body === 'object' && 'data' in body && body.data ? body.data : body) as Sale;
@@ -111,7 +111,7 @@ function isOnline(): boolean {
 /**
  * Sends the queued sales the signed-in session may send, oldest first: its user's own, and for
  * the owner also those of the business's other staff, booked under the cashier who rang each
- * (`cashierId`). Stops at the first sale that gets no answer, an answer saying the service could
+ * (`cashierId`), and those that name nobody, booked as the owner's. Stops at the first sale that gets no answer, an answer saying the service could
  * not take it up (busy, or unreachable behind a gateway), or a 401 the refresh could not cure;
  * drops a sale the service refuses, and leaves every other sale for its own user's session.
  */

@@ -1,5 +1,6 @@
 import { payloadOf } from '../core/api/envelope';
 import { MutationQueue, type RunResult } from '../core/offline/MutationQueue';
+import { namingMaker } from '../core/offline/queueOwnership';
 import { InventoryApi, inventoryItemPath } from './InventoryApi';
 import type { AdjustmentRequest, ItemPayload, StockItem } from './StockItem';
 
@@ -78,17 +79,18 @@ export function deleteItem(item: StockItem): Promise<RunResult<unknown>> {
 
 /** Queued with the previewed total, which the list shows until the service's own figure is loaded. */
 export function adjustStock(item: StockItem, body: AdjustmentRequest, previewTotal: number): Promise<RunResult<unknown>> {
+  const sent = namingMaker(body, 'recordedBy');
   return MutationQueue.run(
     {
       feature: InventoryFeature,
       operation: 'adjustStock',
       method: 'POST',
       path: `${inventoryItemPath(item._id)}/adjust-stock`,
-      payload: body,
+      payload: sent,
       entityId: item._id,
       displaySnapshot: { ...loaded(item), totalQuantity: previewTotal },
     },
-    (options) => InventoryApi.adjustStockWithLog(item._id, body, options),
+    (options) => InventoryApi.adjustStockWithLog(item._id, sent, options),
   );
 }
 

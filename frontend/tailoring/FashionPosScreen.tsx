@@ -1,12 +1,12 @@
 import { useCallback, useReducer, useState } from 'react';
 import { Search, Trash2 } from 'lucide-react';
-import { MutationQueue } from '../core/offline/MutationQueue';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { checkoutFailedText } from './fashionAlerts';
 import { FashionOfflineBanner } from './FashionOfflineBanner';
 import { categoryLabel, FashionCategories, recordId, type FashionItem, type FashionPaymentMethod } from './fashionTypes';
 import { useFashionList } from './loadFashionList';
-import { FASHION_SALES_PATH, TailoringApi } from './TailoringApi';
+import { createFashionSale } from './fashionSaleWrites';
+import { TailoringApi } from './TailoringApi';
 import { buildFashionSaleRequest, cartReducer, cartTotal, lineAmount, type CartLine } from './tillCart';
 import './tailoring.css';
 
@@ -87,17 +87,7 @@ export function FashionPosScreen() {
     setProcessing(true);
     const request = buildFashionSaleRequest(cart, paymentMethod);
     try {
-      await MutationQueue.run(
-        {
-          feature: 'fashion',
-          operation: 'create_sale',
-          method: 'POST',
-          path: FASHION_SALES_PATH,
-          payload: request,
-          displaySnapshot: { ...request, transactionNo: `OFF-${Date.now()}` },
-        },
-        (options) => TailoringApi.createSale(request, options),
-      );
+      await createFashionSale(request);
       dispatch({ type: 'clear' });
       items.reload();
     } catch (failure) {

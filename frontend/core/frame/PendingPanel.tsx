@@ -20,9 +20,10 @@ function fate(entry: PendingEntry, viewer: QueueViewer): string {
   const role = queueRoleOf(entry, viewer);
   if (role === 'own') return 'Sent from this session';
   if (role === 'forStaff' && owner.kind === 'staff') return `Sent from this session for ${owner.name}`;
+  if (role === 'asOwner') return 'Sent from this session as the owner\'s';
   if (owner.kind === 'staff') return `Waits for ${owner.name} or the owner to sign in`;
   if (owner.kind === 'otherBusiness') return 'Waits for a session of its business';
-  return 'Cannot tell whose it is, so it is never sent';
+  return 'Waits for the owner to sign in';
 }
 
 function queuedAt(createdAt: string): string {

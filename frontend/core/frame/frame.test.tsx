@@ -110,19 +110,26 @@ describe('status bar', () => {
       displaySnapshot: {}, createdAt: '2026-03-05T10:00:00.000Z', userId, userName, businessScope: 'business:business-1',
     });
     useMutationQueue.setState({
-      mutations: [stamped('m1', 'user-owner-1', 'Ada Owner'), stamped('m2', 'user-cashier-1', 'Chidi Cashier'), stamped('m3', 'user-owner-1', 'Ada Owner')] as never,
+      mutations: [
+        stamped('m1', 'user-owner-1', 'Ada Owner'),
+        stamped('m2', 'user-cashier-1', 'Chidi Cashier'),
+        stamped('m3', 'user-owner-1', 'Ada Owner'),
+        { ...stamped('m4', '', ''), userId: undefined, userName: undefined },
+      ] as never,
     });
     signIn();
     render(<StatusBar />);
-    await userEvent.click(screen.getByRole('button', { name: '3 pending: 2 yours, 1 Chidi\'s' }));
+    await userEvent.click(screen.getByRole('button', { name: '4 pending: 2 yours, 1 Chidi\'s, 1 unassigned' }));
     const panel = screen.getByRole('complementary', { name: 'Pending syncs' });
     expect(panel).toHaveTextContent('Chidi Cashier\'s');
     expect(panel).toHaveTextContent('Sent from this session for Chidi Cashier');
-    expect(screen.getAllByText('update inventory')).toHaveLength(3);
+    expect(panel).toHaveTextContent('Sent from this session as the owner\'s');
+    expect(screen.getAllByText('update inventory')).toHaveLength(4);
 
     act(() => signIn(CASHIER));
-    expect(screen.getByText('3 pending: 1 yours, 2 Ada\'s')).toBeInTheDocument();
+    expect(screen.getByText('4 pending: 1 yours, 2 Ada\'s, 1 unassigned')).toBeInTheDocument();
     expect(panel).toHaveTextContent('Waits for Ada Owner or the owner to sign in');
+    expect(panel).toHaveTextContent('Waits for the owner to sign in');
     await userEvent.click(screen.getByRole('button', { name: 'Close pending syncs' }));
     expect(screen.queryByRole('complementary', { name: 'Pending syncs' })).not.toBeInTheDocument();
   });

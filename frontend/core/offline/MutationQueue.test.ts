@@ -198,9 +198,9 @@ describe('MutationQueue.processQueue', () => {
   });
 
   it.each([
-    ['the owner sends its staff\'s stamped entries of its business', OWNER, ['b', 'c']],
+    ['the owner sends its staff\'s stamped entries of its business, and the nameless ones of it as its own', OWNER, ['b', 'c', 'e', 'f']],
     ['a cashier sends only its own, its older entry too', CASHIER, ['a', 'c']],
-    ['the owner of another business sends only that business\'s', { ...OWNER, _id: 'owner-2', businessId: 'business-2' }, ['d']],
+    ['the owner of another business sends only that business\'s, and the nameless unstamped one', { ...OWNER, _id: 'owner-2', businessId: 'business-2' }, ['d', 'e']],
   ])('%s', async (_, viewer, sentIds) => {
     const stamp = (userId: string, businessScope?: string) => ({ userId, businessScope });
     queue(
@@ -208,13 +208,14 @@ describe('MutationQueue.processQueue', () => {
       { ...update('b', 'B'), ...stamp('user-cashier-2', 'business:business-1') },
       { ...update('c', 'C'), ...stamp(CASHIER._id!, 'business:business-1') },
       { ...update('d', 'D'), ...stamp('user-cashier-9', 'business:business-2') },
-      { ...update('e', 'E'), userId: undefined }, // made by nobody: never sent
+      { ...update('e', 'E'), userId: undefined }, // made by nobody, of no known business
+      { ...update('f', 'F'), userId: undefined, businessScope: 'business:business-1' }, // made by nobody of business-1
     );
     signIn(viewer);
     const { sent } = recordRequests();
     await MutationQueue.processQueue();
     expect(sent).toEqual(sentIds.map((id) => `PATCH /inventory/${id} {"name":"${id.toUpperCase()}"}`));
-    expect(queued().map((entry) => entry.entityId)).toEqual(['a', 'b', 'c', 'd', 'e'].filter((id) => !sentIds.includes(id)));
+    expect(queued().map((entry) => entry.entityId)).toEqual(['a', 'b', 'c', 'd', 'e', 'f'].filter((id) => !sentIds.includes(id)));
   });
 
   it('stamps a queued write with its maker\'s name and business', async () => {

@@ -20,9 +20,12 @@ export interface QueueStamp {
  * - `own`: the maker's own session sends it as usual;
  * - `forStaff`: the owner's session sends another staff member's entry of the same business,
  *   naming that member, so the entry never waits for someone who can no longer sign in;
- * - `wait`: it is someone else's (or another business's, or nobody can tell whose) and stays.
+ * - `asOwner`: the owner's session sends an entry that names no maker (an older version kept it so)
+ *   as the owner's own: the owner answers for what the business's till sold, and an entry nobody
+ *   could ever claim would otherwise wait forever. The service records the owner as its sender;
+ * - `wait`: it is someone else's, or another business's, and stays.
  */
-export type QueueRole = 'own' | 'forStaff' | 'wait';
+export type QueueRole = 'own' | 'forStaff' | 'asOwner' | 'wait';
 
 export interface QueueViewer {
   userId: string | null;
@@ -51,13 +54,25 @@ export function currentQueueStamp(): QueueStamp & { userId: string | null } {
 export function queueRoleOf(entry: QueueStamp, viewer: QueueViewer = currentQueueViewer()): QueueRole {
   if (viewer.userId === null) return 'wait';
   if (entry.businessScope !== undefined && entry.businessScope !== viewer.businessScope) return 'wait';
-  // Without a maker nobody can tell which business an entry is for: it is never sent.
-  if (entry.userId === undefined || entry.userId === null) return 'wait';
+  if (entry.userId === undefined || entry.userId === null) return viewer.isOwner ? 'asOwner' : 'wait';
   // A user works for one business, so the maker's own session may send an unscoped older entry.
   if (entry.userId === viewer.userId) return 'own';
   // The owner takes over only entries that say they are of its business.
   if (viewer.isOwner && entry.businessScope !== undefined) return 'forStaff';
   return 'wait';
+}
+
+/** The body field by which a write names the member who made it: a sale's cashier, anything else's recorder. */
+export type MakerField = 'cashierId' | 'recordedBy';
+
+/**
+ * The body a write that may be queued sends on every try: it names its maker from the first, so
+ * when the owner's session sends it later for that member (see `queueRoleOf`), the service books
+ * it under the maker and takes it for the very same request under its key.
+ */
+export function namingMaker<T extends object>(body: T, field: MakerField): T {
+  const userId = currentUserId();
+  return userId === null ? body : { ...body, [field]: userId };
 }
 
 /** An older entry of the signed-in user gets its business, so the owner may send it later too. */

@@ -9,6 +9,7 @@
 
 #include "domain/sales_calendar.hpp"
 #include "http/api_error.hpp"
+#include "http/maker_field.hpp"
 #include "storage/database.hpp"
 #include "storage/idempotency_store.hpp"
 
@@ -54,9 +55,7 @@ class KeyInFlight {
   std::string id_;
 };
 
-// The same key sent with another request is a client fault, not a replay.
-std::string request_fingerprint(const httplib::Request& raw) {
-  std::string text = raw.path + "\n" + raw.body;
+std::string digest_of(const std::string& text) {
   unsigned char digest[crypto_generichash_BYTES];
   crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                      nullptr, 0);
@@ -64,6 +63,33 @@ std::string request_fingerprint(const httplib::Request& raw) {
   sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
   return hex;
 }
+
+// The same key sent with another request is a client fault, not a replay. A write that names its
+// maker and the same write sent by its maker naming nobody are one request: the owner's session
+// resending a staff member's queued write must get the answer to that member's first try, even
+// when the first try did not name the maker. So the fingerprint holds the body without its maker
+// field (members in one order) and the maker it stands for.
+std::string request_fingerprint(Request& req) {
+  nlohmann::json body;
+  try {
+    body = req.json();
+  } catch (const ApiError&) {
+    return digest_of(req.raw.path + "\n" + req.raw.body);  // an upload, or a body its route refuses: as sent
+  }
+  std::string maker = req.auth().user_id;
+  for (const auto& field : kMakerFields) {
+    auto named = body.find(field.name);
+    if (named == body.end() || !named->is_string()) continue;
+    if (!named->get_ref<const std::string&>().empty()) maker = named->get<std::string>();
+    body.erase(named);
+  }
+  return digest_of(req.raw.path + "\n" + body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                   "\nmaker " + maker);
+}
+
+// How keys were fingerprinted before: the path and the body as sent. Kept while such keys can
+// still be replayed (the idempotency window).
+std::string earlier_request_fingerprint(const httplib::Request& raw) { return digest_of(raw.path + "\n" + raw.body); }
 
 void sweep_expired_now_and_then(storage::Database& db, std::int64_t now_ms) {
   static std::atomic<int> posts{0};
@@ -81,13 +107,13 @@ Reply idempotent_post(Request& req, const Handler& handler) {
     throw ApiError::bad_request("Idempotency-Key must be at most " + std::to_string(kMaxKeyLength) + " characters.");
 
   const std::string& business_id = req.auth().business_id;
-  std::string fingerprint = request_fingerprint(req.raw);
+  std::string fingerprint = request_fingerprint(req);
   KeyInFlight in_flight(business_id + '\n' + key);
 
   std::int64_t now = domain::now_utc_ms();
   sweep_expired_now_and_then(req.db, now);
   if (auto seen = storage::find_remembered_reply(req.db, business_id, key, now - storage::kIdempotencyWindowMs)) {
-    if (seen->request_hash != fingerprint)
+    if (seen->request_hash != fingerprint && seen->request_hash != earlier_request_fingerprint(req.raw))
       throw ApiError(422, "This Idempotency-Key was already used for a different request.");
     // The first answer's text as it was sent, so members keep their order.
     Reply first;

@@ -14,6 +14,7 @@
 #include "http/paging.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "routes/acting_member.hpp"
 #include "routes/sales_json.hpp"
 #include "storage/debt_entries_store.hpp"
 #include "storage/debts_store.hpp"
@@ -79,11 +80,6 @@ std::optional<std::string> day_field(Fields& f, const std::string& name, Need ne
   return day;
 }
 
-std::string caller_name(Request& req) {
-  auto user = storage::find_user(req.db, req.auth().business_id, req.auth().user_id);
-  return user ? user->name : "";
-}
-
 std::string money(double naira) { return json(naira).dump(); }
 
 // Repayments and additions add money: replayed after a lost answer they would
@@ -96,6 +92,7 @@ Reply record_entry(Request& req, Entry kind) {
   auto date = day_field(f, "date", Need::optional);
   auto note = f.text("note", Need::optional, 1000);
   f.check();
+  auto maker = member_acting_for(req, kRecordedBy);
 
   const auto& ctx = req.auth();
   storage::Transaction tx(req.db);
@@ -113,13 +110,14 @@ Reply record_entry(Request& req, Entry kind) {
   debt.updated_at_ms = now;
   storage::save_debt_figures(req.db, debt, now);
   storage::insert_debt_entry(req.db, {"", debt.id, kind == Entry::repayment ? "REPAYMENT" : "ADDITION", *amount,
-                                      date.value_or(domain::business_date(now)), note.value_or(""), ctx.user_id,
-                                      caller_name(req), now});
+                                      date.value_or(domain::business_date(now)), note.value_or(""), maker.id,
+                                      maker.name, now});
   if (kind == Entry::repayment && debt.sale_id)
     storage::apply_repayment_to_sale(req.db, ctx.business_id, *debt.sale_id, std::min(*amount, still_owed), now);
   record_audit(req,
                (kind == Entry::repayment ? "Logged a repayment of " : "Added ") + money(*amount) +
-                   (kind == Entry::repayment ? " on the debt of " : " to the debt of ") + debt.party_name,
+                   (kind == Entry::repayment ? " on the debt of " : " to the debt of ") + debt.party_name +
+                   sent_for_member_note(maker, "recorded"),
                "debts", debt.branch_id);
   tx.commit();
   return Reply::ok({{"data", debt_with_entries(req, debt)}});
@@ -168,6 +166,7 @@ void register_debts_routes(Router& r) {
     if (incurred && due && *due < *incurred) f.problem("dueDate must not be before dateIncurred");
     if (type) require_debt_access(req.auth(), *type, Use::write);
     f.check();
+    auto maker = member_acting_for(req, kRecordedBy);
 
     const auto& ctx = req.auth();
     storage::NewDebt in;
@@ -185,7 +184,7 @@ void register_debts_routes(Router& r) {
     auto debt = storage::insert_debt(req.db, in);
     record_audit(req,
                  std::string(debt.type == "PAYABLE" ? "Recorded a debt owed to " : "Recorded a debt owed by ") +
-                     debt.party_name + " of " + money(debt.amount),
+                     debt.party_name + " of " + money(debt.amount) + sent_for_member_note(maker, "recorded"),
                  "debts", debt.branch_id);
     tx.commit();
     return Reply::created({{"data", debt_with_entries(req, debt)}});

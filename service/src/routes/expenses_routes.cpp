@@ -11,6 +11,7 @@
 #include "http/paging.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "routes/acting_member.hpp"
 #include "storage/branch_store.hpp"
 #include "storage/expenses_store.hpp"
 #include "storage/user_store.hpp"
@@ -133,11 +134,11 @@ void register_expenses_routes(Router& r) {
     read_expense_form(req, f, fields, true);
     f.check();
     const auto& ctx = req.auth();
-    auto user = storage::find_user(req.db, ctx.business_id, ctx.user_id);
+    auto maker = member_acting_for(req, kRecordedBy);
     storage::Transaction tx(req.db);
-    auto created = storage::insert_expense(req.db, ctx.business_id, fields, ctx.user_id, user ? user->name : "",
-                                           domain::now_utc_ms());
-    record_audit(req, "Recorded " + describe(created), "expenses", created.fields.branch_id);
+    auto created = storage::insert_expense(req.db, ctx.business_id, fields, maker.id, maker.name, domain::now_utc_ms());
+    record_audit(req, "Recorded " + describe(created) + sent_for_member_note(maker, "recorded"), "expenses",
+                 created.fields.branch_id);
     tx.commit();
     return Reply::created({{"data", expense_json(*storage::find_expense(req.db, ctx.business_id, created.id))}});
   });

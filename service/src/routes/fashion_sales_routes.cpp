@@ -11,6 +11,7 @@
 #include "http/api_error.hpp"
 #include "http/audit.hpp"
 #include "http/validation.hpp"
+#include "routes/acting_member.hpp"
 #include "routes/fashion_routes.hpp"
 #include "routes/sale_branch.hpp"
 #include "routes/sale_request.hpp"
@@ -74,13 +75,14 @@ void register_fashion_sales_routes(Router& r) {
     sale.payment = domain::settle_fashion_payment(*method, sale.totals.totalAmount);
     if (!sale.payment.errors.empty()) throw ApiError::invalid(sale.payment.errors);
     sale.branch_id = branch_for_sale(req, branch_id).id;
-    sale.cashier_id = ctx.user_id;
-    if (auto cashier = storage::find_user(req.db, ctx.business_id, ctx.user_id)) sale.cashier_name = cashier->name;
+    auto cashier = member_acting_for(req, kSaleCashier);
+    sale.cashier_id = cashier.id;
+    sale.cashier_name = cashier.name;
     sale.created_at_ms = domain::now_utc_ms();
 
     storage::Transaction tx(req.db);
     auto recorded = storage::record_sale(req.db, sale);
-    record_audit(req, "Recorded tailoring sale " + recorded.invoice_no, "fashion", recorded.branch_id);
+    record_audit(req, "Recorded tailoring sale " + recorded.invoice_no + sent_for_member_note(cashier, "rung up"), "fashion", recorded.branch_id);
     tx.commit();
     return Reply::created(fashion_sale_json(recorded));
   }, Lane::Writer);

@@ -13,6 +13,7 @@
 #include "http/router.hpp"
 #include "http/validation.hpp"
 #include "render/label_pdf.hpp"
+#include "routes/acting_member.hpp"
 #include "routes/inventory_access.hpp"
 #include "routes/inventory_json.hpp"
 #include "routes/json_text.hpp"
@@ -169,12 +170,6 @@ json items_json(const std::vector<ItemRecord>& items) {
   return out;
 }
 
-std::optional<std::string> user_name(Request& req) {
-  auto user = storage::find_user(req.db, req.auth().business_id, req.auth().user_id);
-  if (!user) return std::nullopt;
-  return user->name;
-}
-
 // The price a label shows: the piece price, else the first unit the item sells in.
 std::string label_price(const ItemRecord& item) {
   if (item.piece.selling > 0) return render::format_naira(item.piece.selling);
@@ -297,18 +292,19 @@ void register_item_writes(Router& r) {
     const bool manages_stock = domain::has_permission(ctx.role, ctx.permissions, "manage_inventory");
     const bool write_off = *type == "reset" && *quantity == 0;
     if (!manages_stock) require_permission(ctx, write_off ? "manage_expiry" : "manage_inventory");
+    auto maker = member_acting_for(req, kRecordedBy);
 
     storage::Transaction tx(req.db);
     auto item = item_or_404(req, req.param("id"));
     if (!manages_stock && !item.expiry_date)
       throw ApiError::forbidden("Only stock with an expiry date can be written off without manage_inventory.");
     domain::AdjustmentInput in{*domain::parse_adjustment_type(*type), *quantity, *reason,
-                               notes && !notes->empty() ? notes : std::nullopt, req.auth().user_id,
-                               user_name(req)};
+                               notes && !notes->empty() ? notes : std::nullopt, maker.id, maker.name};
     auto entry = domain::adjust_stock(req.db, item, in);
     record_audit(req,
                  "Adjusted stock of " + item.name + " (" + *type + "): " + number_json(entry.previous_quantity).dump() +
-                     " to " + number_json(entry.updated_quantity).dump() + " pieces",
+                     " to " + number_json(entry.updated_quantity).dump() + " pieces" +
+                     sent_for_member_note(maker, "recorded"),
                  "inventory", item.branch_id);
     tx.commit();
     json out = adjustment_json(entry);

@@ -13,6 +13,7 @@
 #include "http/paging.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
+#include "routes/acting_member.hpp"
 #include "routes/sale_branch.hpp"
 #include "routes/sale_request.hpp"
 #include "routes/sales_access.hpp"
@@ -20,7 +21,6 @@
 #include "routes/sales_period.hpp"
 #include "storage/branch_store.hpp"
 #include "storage/customers_store.hpp"
-#include "storage/sale_cashier_store.hpp"
 #include "storage/sales_store.hpp"
 #include "storage/user_store.hpp"
 
@@ -62,21 +62,6 @@ storage::SaleRow sale_of(Request& req) {
   return *sale;
 }
 
-// A sale is booked under whoever rang it up. The owner's session also sends the sales other
-// staff of the business left queued on its computer (a cashier since disabled or deleted would
-// otherwise strand them), naming that cashier; nobody else may book a sale under another name.
-storage::SaleCashier cashier_for_sale(Request& req, const std::optional<std::string>& named) {
-  const auto& ctx = req.auth();
-  if (!named || named->empty() || *named == ctx.user_id) {
-    auto me = storage::find_user(req.db, ctx.business_id, ctx.user_id);
-    return {ctx.user_id, me ? me->name : std::string(), true};
-  }
-  if (!ctx.exempt) throw ApiError::invalid({"Only the business owner can record a sale for another cashier."});
-  auto cashier = storage::find_sale_cashier(req.db, ctx.business_id, *named);
-  if (!cashier) throw ApiError::invalid({"cashierId does not name a member of this business"});
-  return *cashier;
-}
-
 std::string naira(double amount) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "\u20A6%.2f", amount);
@@ -106,7 +91,6 @@ void register_sales_routes(Router& r) {
     auto discount = f.number("globalDiscount", Need::optional).value_or(0);
     auto type = f.text("customerType", Need::optional, 40).value_or("NORMAL");
     auto save_customer = f.boolean("saveAsCustomer", Need::optional).value_or(false);
-    auto cashier_id = f.text("cashierId", Need::optional, 100);
     domain::PaymentRequest pay;
     pay.paymentMethod = method.value_or("");
     pay.isSplitPayment = is_split;
@@ -140,7 +124,7 @@ void register_sales_routes(Router& r) {
 
     auto branch = branch_for_sale(req, branch_id);
     sale.branch_id = branch.id;
-    auto cashier = cashier_for_sale(req, cashier_id);
+    auto cashier = member_acting_for(req, kSaleCashier);
     sale.cashier_id = cashier.id;
     sale.cashier_name = cashier.name;
     sale.created_at_ms = domain::now_utc_ms();
@@ -149,8 +133,7 @@ void register_sales_routes(Router& r) {
     if (save_customer && !sale.customer_id && !is_walk_in(name)) sale.customer_id = customer_from_typed(req, sale);
     auto recorded = storage::record_sale(req.db, sale);
     std::string action = "Recorded sale " + recorded.invoice_no + " of " + naira(recorded.total_amount);
-    if (cashier.id != ctx.user_id) action += " rung up by " + cashier.name + ", sent from the owner's session";
-    record_audit(req, action, "sales", recorded.branch_id);
+    record_audit(req, action + sent_for_member_note(cashier, "rung up"), "sales", recorded.branch_id);
     tx.commit();
     return Reply::created(sale_json(recorded));
   }, Lane::Writer);

@@ -1,5 +1,5 @@
 #pragma once
-// Who a sale may be booked under: a member of the business as it stands, or one who has
+// Who a write may be recorded under: a member of the business as it stands, or one who has
 // left it since (kept in `former_members` when a user is deleted).
 #include <optional>
 #include <string>
@@ -8,13 +8,13 @@
 
 namespace kudiro::storage {
 
-struct SaleCashier {
+struct BusinessMember {
   std::string id;
   std::string name;
   bool still_member = true;  // false: deleted since, known from `former_members`
 };
 
-std::optional<SaleCashier> find_sale_cashier(Database& db, const std::string& business_id,
-                                             const std::string& user_id);
+std::optional<BusinessMember> find_member_or_former(Database& db, const std::string& business_id,
+                                                    const std::string& user_id);
 
 }  // namespace kudiro::storage
