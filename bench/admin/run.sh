@@ -98,8 +98,11 @@ for period in all month; do
   done | tee -a "$WORK/history.txt"
 done
 bench_stop_server
-# The big customer's p99 over the small one's, per read and period.
-awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^p99_ms=/) { split($i, v, "="); p99 = v[2] } }
-     $2 == "big" || $2 == "small" { read = $3; sub(/\(.*\)/, "", read); key = $1 " " read; if ($2 == "big") big[key] = p99; else small[key] = p99 }
-     END { for (k in big) if (small[k] > 0) printf "ratio big/small p99 %-28s %.2f\n", k, big[k] / small[k] }' \
+# The big customer's p99 over the small one's, per read and period, and the same for the
+# server's CPU per request (the steadier of the two on a loaded machine).
+awk '{ for (i = 1; i <= NF; i++) { split($i, v, "="); if (v[1] == "p99_ms") p99 = v[2]; if (v[1] == "cpu_ms_per_request") cpu = v[2] } }
+     $2 == "big" || $2 == "small" { read = $3; sub(/\(.*\)/, "", read); key = $1 " " read
+                                    if ($2 == "big") { big[key] = p99; big_cpu[key] = cpu } else { small[key] = p99; small_cpu[key] = cpu } }
+     END { for (k in big) if (small[k] > 0 && small_cpu[k] > 0)
+             printf "ratio big/small %-28s p99 %.2f  cpu %.2f\n", k, big[k] / small[k], big_cpu[k] / small_cpu[k] }' \
   "$WORK/history.txt" | sort
