@@ -168,6 +168,20 @@ TEST(SalesPayment, SplitKeepsItsPartsAndExplainsAMismatch) {
   EXPECT_NE(bad.errors[0].find("\u20A65,000"), std::string::npos) << bad.errors[0];
 }
 
+// A total past what a long long holds (a thousand lines of large prices and counts) is still
+// written out in whole naira; the first version negated the wrapped value.
+TEST(SalesPayment, MismatchMessageWritesTotalsPastTheIntegerRange) {
+  PaymentRequest r;
+  r.paymentMethod = "cash";
+  r.isSplitPayment = true;
+  r.splitCash = 1;
+  r.splitBank = 2;
+  PaymentOutcome bad = settle_payment(r, 1e21);
+  ASSERT_EQ(bad.errors.size(), 1u);
+  EXPECT_NE(bad.errors[0].find("\u20A61,000,000,000,000,000,000,000"), std::string::npos) << bad.errors[0];
+  EXPECT_EQ(bad.errors[0].find('-'), std::string::npos) << bad.errors[0];
+}
+
 TEST(SalesCalendar, BusinessDayIsLagosTimeAcrossUtcMidnight) {
   const std::vector<std::pair<int64_t, const char*>> cases = {
       {kMarch5Utc - kHour - 1, "2026-03-04"},  // 23:59:59.999 in Lagos

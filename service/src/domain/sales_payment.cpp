@@ -1,12 +1,11 @@
 #include "domain/sales_payment.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 #include "domain/sale_totals.hpp"
 
 namespace kudiro::domain {
-
-long long nearest_naira(double naira) { return std::llround(naira); }
 
 std::string payment_method_group(const std::string& payment_method, bool is_split_payment) {
   if (is_split_payment) return "Split";
@@ -23,15 +22,19 @@ bool valid_amount(const std::optional<double>& value) {
 }
 
 std::string naira_text(double amount) {
-  // Whole naira with digit grouping, as the till shows it in its own message.
-  long long whole = nearest_naira(amount);
-  std::string digits = std::to_string(whole < 0 ? -whole : whole);
+  // Whole naira with digit grouping, as the till shows it in its own message. Formatted from the
+  // double: a sum of large lines can pass what a long long holds, and negating the smallest one
+  // overflows.
+  char digits_text[320];
+  std::snprintf(digits_text, sizeof digits_text, "%.0f", std::fabs(std::round(amount)));
+  const std::string digits = digits_text;
+  const bool negative = std::round(amount) < 0;
   std::string grouped;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
     grouped += digits[i];
   }
-  return std::string(whole < 0 ? "-" : "") + "\u20A6" + grouped;
+  return std::string(negative ? "-" : "") + "\u20A6" + grouped;
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ PaymentOutcome settle_payment(const PaymentRequest& request, double totalAmount)
       out.errors.push_back("splitPayment.cash and splitPayment.bank must be numbers of 0 or more");
     } else {
       double sum = *request.splitCash + *request.splitBank;
-      if (nearest_naira(sum) != nearest_naira(totalAmount))
+      if (std::round(sum) != std::round(totalAmount))  // compared in whole naira, as the till does
         out.errors.push_back("splitPayment cash " + naira_text(*request.splitCash) + " + bank " +
                              naira_text(*request.splitBank) + " must equal the total to pay " +
                              naira_text(totalAmount));

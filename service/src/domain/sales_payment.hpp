@@ -36,7 +36,4 @@ PaymentOutcome settle_payment(const PaymentRequest& request, double totalAmount)
 // the first totals maps the same way.
 std::string payment_method_group(const std::string& payment_method, bool is_split_payment);
 
-// Whole-naira rounding the till uses to compare a split with the total.
-long long nearest_naira(double naira);
-
 }  // namespace kudiro::domain

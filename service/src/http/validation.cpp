@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "http/api_error.hpp"
+#include "http/body_number.hpp"
 
 namespace kudiro::http {
 namespace {
@@ -78,12 +79,12 @@ std::optional<double> Fields::number(const std::string& name, Need need, std::op
     if (need == Need::required) problem(name + " is required");
     return std::nullopt;
   }
-  const auto& v = body_[name];
-  if (!v.is_number() || !std::isfinite(v.get<double>())) {
-    problem(name + " must be a number");
+  auto number = finite_number(body_[name]);
+  if (!number) {
+    problem(name + number_refusal(body_[name]));
     return std::nullopt;
   }
-  double d = v.get<double>();
+  double d = *number;
   if (min && d < *min) {
     double whole = std::floor(*min);
     problem(name + " must not be less than " +

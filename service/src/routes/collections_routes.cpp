@@ -6,6 +6,7 @@
 #include "domain/document_numbers.hpp"
 #include "domain/payment_methods.hpp"
 #include "http/audit.hpp"
+#include "http/body_number.hpp"
 #include "http/paging.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
@@ -122,7 +123,7 @@ render::DocumentContent pdf_content(Request& req, const nlohmann::json& doc, con
   c.term_label = invoice ? "Due date" : "Validity";
   c.term = text(invoice ? "due" : "validity");
   c.status = text("status").empty() ? "Pending" : text("status");
-  c.amount = render::format_naira(doc.contains("amount") && doc["amount"].is_number() ? doc["amount"].get<double>() : 0.0);
+  c.amount = render::format_naira(http::finite_number_at(doc, "amount").value_or(0.0));
   if (invoice)
     if (auto method = storage::find_default_payment_method(req.db, req.auth().business_id))
       c.payment_line = domain::payment_method_detail_line(*method);

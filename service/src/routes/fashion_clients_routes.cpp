@@ -8,6 +8,7 @@
 #include "domain/sales_calendar.hpp"
 #include "http/api_error.hpp"
 #include "http/audit.hpp"
+#include "http/body_number.hpp"
 #include "http/validation.hpp"
 #include "routes/fashion_json.hpp"
 #include "routes/fashion_routes.hpp"
@@ -86,9 +87,9 @@ void register_fashion_clients_routes(Router& r) {
     } else {
       for (const auto& [name, value] : body["values"].items()) {
         if (name.empty() || name.size() > 60) problems.push_back("values: a name must have 1 to 60 characters");
-        else if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0)
+        else if (auto inches = http::finite_number(value); !inches || *inches <= 0)
           problems.push_back("values." + name + " must be a number of inches above 0");
-        else values.emplace_back(name, value.get<double>());
+        else values.emplace_back(name, *inches);
       }
     }
     if (!problems.empty()) throw ApiError::invalid(problems);

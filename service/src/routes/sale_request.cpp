@@ -1,7 +1,8 @@
 #include "routes/sale_request.hpp"
 
-#include <cmath>
 #include <optional>
+
+#include "http/body_number.hpp"
 
 namespace kudiro::routes {
 
@@ -10,13 +11,6 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t kMaxLines = 1000;
-
-std::optional<double> number_at(const json& object, const char* name) {
-  if (!object.contains(name) || !object[name].is_number()) return std::nullopt;
-  double value = object[name].get<double>();
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 std::string text_at(const json& object, const char* name) {
   return object.contains(name) && object[name].is_string() ? object[name].get<std::string>() : "";
@@ -46,13 +40,17 @@ std::vector<domain::SaleLine> read_sale_lines(const json& body, const SaleLineKe
     if (!id_is_text || line.itemId.size() > 100)
       problems.push_back(at + "." + keys.item_id + " must be an item id of at most 100 characters");
     line.packageType = text_at(item, keys.unit);
-    auto quantity = number_at(item, "quantity");
-    auto price = number_at(item, "sellingPrice");
+    auto quantity = http::finite_number_at(item, "quantity");
+    auto price = http::finite_number_at(item, "sellingPrice");
     bool no_discount = !item.contains("discount") || item["discount"].is_null();
-    auto discount = no_discount ? std::optional<double>(0.0) : number_at(item, "discount");
-    if (!quantity) problems.push_back(at + ".quantity must be a number");
-    if (!price) problems.push_back(at + ".sellingPrice must be a number");
-    if (!discount) problems.push_back(at + ".discount must be a number");
+    auto discount = no_discount ? std::optional<double>(0.0) : http::finite_number_at(item, "discount");
+    auto refuse = [&](const char* key) {
+      auto found = item.find(key);
+      problems.push_back(at + "." + key + (found == item.end() ? " must be a number" : http::number_refusal(*found)));
+    };
+    if (!quantity) refuse("quantity");
+    if (!price) refuse("sellingPrice");
+    if (!discount) refuse("discount");
     line.quantity = quantity.value_or(1);
     line.sellingPrice = price.value_or(0);
     line.discount = discount.value_or(0);

@@ -10,6 +10,7 @@
 #include "domain/sales_payment.hpp"
 #include "http/api_error.hpp"
 #include "http/audit.hpp"
+#include "http/body_number.hpp"
 #include "http/paging.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
@@ -32,11 +33,6 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kWalkIn = "Walk-in Customer";
-
-std::optional<double> number_at(const json& object, const char* name) {
-  if (!object.contains(name) || !object[name].is_number()) return std::nullopt;
-  return object[name].get<double>();
-}
 
 bool is_walk_in(const std::string& name) { return name.empty() || name == kWalkIn; }
 
@@ -95,9 +91,9 @@ void register_sales_routes(Router& r) {
     pay.paymentMethod = method.value_or("");
     pay.isSplitPayment = is_split;
     pay.amountPaid = amount_paid;
-    if (is_split && body.contains("splitPayment") && body["splitPayment"].is_object()) {
-      pay.splitCash = number_at(body["splitPayment"], "cash");
-      pay.splitBank = number_at(body["splitPayment"], "bank");
+    if (is_split && body.contains("splitPayment")) {
+      pay.splitCash = finite_number_at(body["splitPayment"], "cash");
+      pay.splitBank = finite_number_at(body["splitPayment"], "bank");
     }
     for (auto& p : f.problems()) problems.push_back(p);
     for (auto& p : domain::validate_sale_lines(sale.lines, discount)) problems.push_back(p);

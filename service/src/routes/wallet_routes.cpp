@@ -6,6 +6,7 @@
 #include "domain/nigerian_banks.hpp"
 #include "domain/wallet.hpp"
 #include "http/audit.hpp"
+#include "http/body_number.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
 #include "lookup/account_lookup.hpp"
@@ -59,7 +60,7 @@ void register_wallet_routes(Router& r) {
 
   r.post("/wallet/withdraw", Access::Signed, [](Request& req) {
     const auto& body = req.json();
-    auto amount = body.contains("amount") && body["amount"].is_number() ? body["amount"].get<double>() : NAN;
+    auto amount = http::finite_number_at(body, "amount").value_or(NAN);  // the rule's own message refuses it
     storage::Transaction tx(req.db);
     auto w = domain::request_withdrawal(req.db, req.auth().user_id, amount);
     record_audit(req, "Requested a withdrawal of " + naira(w.amount), "wallet");
