@@ -9,10 +9,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/service.sh"
 ITEMS="${1:-100000}" SECONDS_PER_RUN="${2:-10}" CONNECTIONS="${3:-8}"
 bench_init inventory
 
-SEED="$(bench_seeder inventory/seed_items.cpp)"
-bench_new_business "$WORK/data"
-"$SEED" "$WORK/data" "$EMAIL" "$ITEMS"
-bench_start_server "$WORK/data"
+bench_kept_data inventory "$ITEMS-items"
+if [ "$KEPT" = 0 ]; then
+  bench_new_business "$DATA"
+  "$(bench_seeder inventory/seed_items.cpp)" "$DATA" "$EMAIL" "$ITEMS"
+  bench_data_seeded
+fi
+echo "$ITEMS items; $(bench_data_size)"
+bench_start_server "$DATA"
 BRANCH="$(bench_first_branch)"
 
 echo "kudiro-service, $ITEMS items in one business, wrk -t2 -c$CONNECTIONS -d${SECONDS_PER_RUN}s, $(nproc) cores"

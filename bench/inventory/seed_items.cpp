@@ -11,6 +11,7 @@
 #include "domain/ean13.hpp"
 #include "domain/expiry.hpp"
 #include "domain/ids.hpp"
+#include "seeding.hpp"
 #include "storage/branch_store.hpp"
 #include "storage/database.hpp"
 #include "storage/inventory_store.hpp"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   const auto today = domain::business_today();
   storage::Database db(std::string(argv[1]) + "/kudiro.sqlite3");
   storage::apply_migrations(db);
+  bench::tune_for_seeding(db);
   auto owner = storage::find_user_by_email(db, argv[2]);
   if (!owner) {
     std::fprintf(stderr, "no user %s\n", argv[2]);
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> categories;
   const auto now = domain::now_iso();
-  const auto started = std::chrono::steady_clock::now();
+  bench::SeedClock clock;
   storage::Transaction tx(db);
   for (int c = 0; c < 20; ++c) {
     storage::CategoryRecord cat{domain::new_id(), business, "Aisle " + std::to_string(c + 1), "", true, now, now};
@@ -82,8 +84,6 @@ int main(int argc, char** argv) {
   }
   tx.commit();
   db.exec_script("ANALYZE");
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("seeded %d items into business %s in %.1f s\n", count, business.c_str(), seconds);
+  std::printf("seeded %d items into business %s in %.1f s\n", count, business.c_str(), clock.seconds());
   return 0;
 }

@@ -3,6 +3,12 @@
 #   bench_init NAME                     ROOT, BUILD, SERVICE, WORK (removed on exit) and the checks
 #   bench_seeder SOURCE                 compiles a seeder against the service library → its path
 #   bench_new_business DATA [TYPE] [NAME] [OWNER]   a business owned by OWNER (default $EMAIL)
+#   bench_kept_data WORDS…              a data folder kept between runs, named by WORDS (what is
+#                                       seeded and its sizes) → DATA; KEPT=1 when it is seeded already
+#   bench_data_seeded                   marks DATA as seeded in full (call after the last seeder)
+#   bench_data_size                     one line: DATA's size on disk
+#   bench_big_business ITEMS LINES CUSTOMERS   DATA (kept) holding one business of ITEMS items with
+#                                       expiry days, CUSTOMERS customers and LINES sale lines over them
 #   bench_start_server DATA             serve on a free loopback port → URL, TOKEN (exported)
 #   bench_sign_in EMAIL                 prints the access token of EMAIL (password $PASSWORD)
 #   bench_stop_server
@@ -32,7 +38,7 @@ bench_init() {  # name (names the temporary folder)
 
 bench_seeder() {  # source file under bench/ → path of the built seeder
   local out="$WORK/$(basename "$1" .cpp)"
-  g++ -std=c++20 -O2 -I"$ROOT/service/src" "$ROOT/bench/$1" "$LIB" \
+  g++ -std=c++20 -O2 -I"$ROOT/service/src" -I"$ROOT/bench/lib" "$ROOT/bench/$1" "$LIB" \
     $(pkg-config --cflags --libs sqlite3 libsodium cairo) -lzint -lpthread -o "$out"
   echo "$out"
 }
@@ -40,6 +46,57 @@ bench_seeder() {  # source file under bench/ → path of the built seeder
 bench_new_business() {  # data dir, [type=POS], [name="Bench Shop"], [owner e-mail=$EMAIL]
   "$SERVICE" create-business --data "$1" --name "${3:-Bench Shop}" --type "${2:-POS}" \
     --owner-email "${4:-$EMAIL}" --owner-password "$PASSWORD" >/dev/null
+}
+
+# Seeding a million items and five million sale lines takes minutes, so a seeded folder is kept
+# under KEEP_DATA (default /tmp/kudiro-bench-data; KEEP_DATA=0 seeds afresh into WORK every run).
+# Its name also carries a digest of the seeders, so a changed seeder never reuses an old folder;
+# a folder whose seeding did not finish is seeded again. Benchmarks that write (POST /sales) use
+# a business of their own beside it, never the kept one.
+bench_kept_data() {  # words naming what is seeded and its sizes → DATA, KEPT
+  local digest
+  digest="$(cat "$ROOT"/bench/*/seed_*.cpp "$ROOT/bench/lib/seeding.hpp" | md5sum | cut -c1-10)"
+  if [ "${KEEP_DATA:-}" = 0 ]; then
+    DATA="$WORK/data-$(IFS=-; echo "$*")"
+  else
+    DATA="${KEEP_DATA:-/tmp/kudiro-bench-data}/$(IFS=-; echo "$*")-$digest"
+  fi
+  if [ -f "$DATA/seeded" ]; then
+    KEPT=1
+    echo "reusing the data seeded before in $DATA" >&2
+  else
+    KEPT=0
+    rm -rf "$DATA"
+    mkdir -p "$DATA"
+  fi
+}
+
+bench_data_seeded() {
+  touch "$DATA/seeded"
+}
+
+bench_data_size() {
+  echo "data file: $(du -sh --apparent-size "$DATA" | cut -f1)B in $DATA"
+}
+
+bench_big_business() {  # items, sale lines, customers → DATA
+  bench_kept_data business "$1-items" "$2-lines" "$3-customers"
+  if [ "$KEPT" = 0 ]; then
+    local items sales started=$SECONDS
+    items="$(bench_seeder inventory/seed_items.cpp)"
+    sales="$(bench_seeder sales/seed_sales.cpp)"
+    bench_new_business "$DATA"
+    "$items" "$DATA" "$EMAIL" "$1" expiry
+    if [ "$3" -gt 0 ]; then
+      "$sales" "$DATA" "$EMAIL" customers "$3"
+      "$sales" "$DATA" "$EMAIL" lines "$2" existing customers
+    else
+      "$sales" "$DATA" "$EMAIL" lines "$2" existing
+    fi
+    bench_data_seeded
+    echo "seeded $1 items, $2 sale lines and $3 customers in $((SECONDS - started)) s" >&2
+  fi
+  echo "one business: $1 items with expiry days, $2 sale lines, $3 customers; $(bench_data_size)"
 }
 
 bench_start_server() {  # data dir

@@ -31,9 +31,14 @@ bench_stop_server
 "$SEED" "$WORK/till" "$EMAIL" check $ITEMS
 
 # 2. The dashboard over many sale lines.
-bench_new_business "$WORK/dash"
-"$SEED" "$WORK/dash" "$EMAIL" lines "$LINES"
-bench_start_server "$WORK/dash"
+bench_kept_data sales-dashboard "$LINES-lines"
+if [ "$KEPT" = 0 ]; then
+  bench_new_business "$DATA"
+  "$SEED" "$DATA" "$EMAIL" lines "$LINES"
+  bench_data_seeded
+fi
+echo "$LINES sale lines (4 a sale over 200 items); $(bench_data_size)"
+bench_start_server "$DATA"
 THREADS=1 CONNECTIONS=1
 echo "target: GET /analytics/dashboard over $LINES sale lines <= 100 ms (wrk -t1 -c1, load $(cut -d' ' -f1 /proc/loadavg))"
 bench_run "baseline GET /branches       " wrk/get.lua "/api/v1/branches"

@@ -1,12 +1,15 @@
 // Fills one business straight through the storage layer (HTTP would take far
 // too long for a million lines): `items` stocks 4 items for the POST bench
-// and prints their ids; `lines` records sales of 4 lines each over the past
-// year until N sale lines exist, keeping the running daily totals as the
-// service does; with "existing" over every item the business already has
-// (e.g. seed_items's) rather than 200 of its own. `check` prints what the
-// consistency check needs.
-// Usage: seed_sales DATA_DIR OWNER_EMAIL items | lines N [existing] | check ITEM_ID...
+// and prints their ids; `customers N` adds N customers; `lines` records sales
+// of 4 lines each over the past year, oldest first, until N sale lines exist,
+// keeping the running daily totals as the service does; with "existing" over
+// every item the business already has (e.g. seed_items's) rather than 200 of
+// its own, and with "customers" one sale in four names one of the business's
+// customers. `check` prints what the consistency check needs.
+// Usage: seed_sales DATA_DIR OWNER_EMAIL items | customers N | lines N [existing] [customers]
+//        | check ITEM_ID...
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +21,9 @@
 #include "domain/sale_totals.hpp"
 #include "domain/sales_calendar.hpp"
 #include "domain/sales_payment.hpp"
+#include "seeding.hpp"
 #include "storage/branch_store.hpp"
+#include "storage/customers_store.hpp"
 #include "storage/database.hpp"
 #include "storage/debts_store.hpp"
 #include "storage/inventory_store.hpp"
@@ -30,6 +35,8 @@
 using namespace kudiro;
 
 namespace {
+
+constexpr std::int64_t kYearMs = 365LL * 24 * 3600 * 1000;
 
 std::string make_item(storage::Database& db, const std::string& business, const std::string& branch, int n) {
   storage::ItemRecord item;
@@ -52,11 +59,12 @@ std::string make_item(storage::Database& db, const std::string& business, const 
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL items | lines N [existing] | check ITEM_ID...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DATA_DIR OWNER_EMAIL items | customers N | lines N [existing] [customers] | check ITEM_ID...\n", argv[0]);
     return 2;
   }
   storage::Database db(std::string(argv[1]) + "/kudiro.sqlite3");
   storage::apply_migrations(db);
+  bench::tune_for_seeding(db);
   auto owner = storage::find_user_by_email(db, argv[2]);
   if (!owner) return std::fprintf(stderr, "no user %s\n", argv[2]), 1;
   const std::string business = owner->business_id;
@@ -99,10 +107,34 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
 
+  if (mode == "customers" && argc == 5) {
+    const long long wanted = std::atoll(argv[4]);
+    bench::SeedClock clock;
+    const std::int64_t now = domain::now_utc_ms();
+    storage::Transaction tx(db);
+    for (long long n = 0; n < wanted; ++n) {
+      const std::string number = std::to_string(n);
+      storage::insert_customer(db, business,
+                               {"Customer " + number, "080" + std::string(8 - std::min<std::size_t>(8, number.size()), '0') + number,
+                                "customer" + number + "@example.ng", "", "Lagos", "Lagos", ""},
+                               now - kYearMs + kYearMs * n / (wanted > 0 ? wanted : 1));
+    }
+    tx.commit();
+    std::fprintf(stderr, "seeded %lld customers in %.1f s\n", wanted, clock.seconds());
+    return 0;
+  }
+
   if (mode == "lines") {
     const long long wanted = std::atoll(argv[4]);
+    bool existing = false, with_customers = false;
+    for (int i = 5; i < argc; ++i) {
+      const std::string flag = argv[i];
+      if (flag == "existing") existing = true;
+      else if (flag == "customers") with_customers = true;
+      else return std::fprintf(stderr, "unknown flag %s\n", argv[i]), 2;
+    }
     std::vector<std::string> items;
-    if (argc > 5 && std::string(argv[5]) == "existing") {
+    if (existing) {
       for (const auto& item : storage::list_items(db, business, {}, storage::ItemOrder::by_name, 10000000, 0))
         items.push_back(item.id);
     } else {
@@ -111,13 +143,24 @@ int main(int argc, char** argv) {
       tx.commit();
     }
     if (items.empty()) return std::fprintf(stderr, "no items to sell\n"), 1;
+    std::vector<storage::Customer> customers;
+    if (with_customers) {
+      storage::CustomerQuery all;
+      all.limit = 100000000;
+      customers = storage::list_customers(db, business, all).rows;
+      if (customers.empty()) return std::fprintf(stderr, "no customers to sell to\n"), 1;
+    }
     std::mt19937 rng(7);
-    std::int64_t now = domain::now_utc_ms();
-    auto started = std::chrono::steady_clock::now();
-    long long lines = 0;
+    // Sales go in oldest first, as a shop records them: the time and invoice indexes then grow
+    // at their end instead of taking each sale at a random place.
+    const long long sales_wanted = (wanted + 3) / 4;
+    const std::int64_t first_ms = domain::now_utc_ms() - kYearMs;
+    const std::int64_t step_ms = std::max<std::int64_t>(1, kYearMs / std::max(1LL, sales_wanted));
+    bench::SeedClock clock;
+    long long lines = 0, sales = 0;
     while (lines < wanted) {
       storage::Transaction tx(db);
-      for (int n = 0; n < 5000 && lines < wanted; ++n) {
+      for (int n = 0; n < 20000 && lines < wanted; ++n, ++sales) {
         storage::NewSale sale;
         sale.business_id = business;
         sale.branch_id = branch;
@@ -125,7 +168,14 @@ int main(int argc, char** argv) {
         sale.cashier_name = owner->name;
         sale.customer_name = "Walk-in Customer";
         sale.customer_type = "NORMAL";
-        sale.created_at_ms = now - static_cast<std::int64_t>(rng() % (365LL * 24 * 3600)) * 1000;
+        if (with_customers && sales % 4 == 1) {
+          const storage::Customer& customer = customers[rng() % customers.size()];
+          sale.customer_id = customer.id;
+          sale.customer_name = customer.fields.name;
+          sale.customer_phone = customer.fields.phone;
+        }
+        sale.created_at_ms = first_ms + sales * step_ms +
+                             static_cast<std::int64_t>(rng() % static_cast<std::uint32_t>(step_ms));
         for (int l = 0; l < 4; ++l)
           sale.lines.push_back({items[rng() % items.size()], 0.25 * (1 + rng() % 8), l == 0 ? "carton" : "piece",
                                 l == 0 ? 1800.0 : 150.0, 0});
@@ -138,8 +188,8 @@ int main(int argc, char** argv) {
       }
       tx.commit();
     }
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "seeded %lld sale lines in %.1f s\n", lines, secs);
+    std::fprintf(stderr, "seeded %lld sale lines (%lld sales over %zu items, %zu customers) in %.1f s\n", lines,
+                 sales, items.size(), customers.size(), clock.seconds());
     return 0;
   }
   return 2;

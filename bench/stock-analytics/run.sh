@@ -4,19 +4,13 @@
 # N items, each with an expiry day, and M sale lines over those items in the past year.
 # Needs a built tree: KUDIRO_BUILD_DIR (default build). Usage:
 #   bench/stock-analytics/run.sh [ITEMS=100000] [LINES=1000000] [SECONDS=10]
-# Seeding a million lines takes minutes: KEEP_DATA=DIR seeds into DIR once and reuses it after.
+# The seeded business is kept for the next run with the same sizes (KEEP_DATA in bench/lib/service.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/service.sh"
 ITEMS="${1:-100000}" LINES="${2:-1000000}" SECONDS_PER_RUN="${3:-10}"
 bench_init stock-analytics
 
-DATA="${KEEP_DATA:-$WORK/data}"
-if [ ! -f "$DATA/kudiro.sqlite3" ]; then
-  mkdir -p "$DATA"
-  bench_new_business "$DATA"
-  "$(bench_seeder inventory/seed_items.cpp)" "$DATA" "$EMAIL" "$ITEMS" expiry
-  "$(bench_seeder sales/seed_sales.cpp)" "$DATA" "$EMAIL" lines "$LINES" existing
-fi
+bench_big_business "$ITEMS" "$LINES" 0
 bench_start_server "$DATA"
 
 # The shop's days are Lagos days (UTC+1 all year).
