@@ -76,10 +76,12 @@ backups_start() {
   sleep 0.5  # the first backup's copy has begun
 }
 
-backups_stop() {  # → how many backups finished during and just after the run
+backups_stop() {  # prints how many backups finished during and just after the run
+  # Not in a $(…): the loop is this shell's child, and the next run's backups must not start
+  # beside its last one (both would write the same file).
   touch "$WORK/stop-backups"
   wait "$BACKUPS_PID"
-  cat "$WORK/backups-done" 2>/dev/null || echo "0, failed 0"
+  echo "round $round: backups finished    $(cat "$WORK/backups-done" 2>/dev/null || echo "0, failed 0")"
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -94,7 +96,7 @@ with_run() {
   backups_start
   sales_run "round $round: backups running     "
   with="$RPS"
-  echo "round $round: backups finished    $(backups_stop)"
+  backups_stop
 }
 for round in $(seq "$ROUNDS"); do
   # Odd rounds sell without first, even rounds with: what is left of the climb, or of the
