@@ -13,6 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every message holds a temporary password or a code. One that waited longer than this (the
+// service ran without a mail server, or the server was away for days) was handed over another way
+// or has lapsed; mailing it now would only spread a password that may still work.
+constexpr std::chrono::hours kExpireAfter(24);
+
 std::vector<fs::path> outbox_files(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
@@ -28,6 +33,22 @@ std::vector<fs::path> outbox_files(const fs::path& dir) {
 void move_into(const fs::path& file, const fs::path& folder) {
   fs::create_directories(folder);
   fs::rename(file, folder / file.filename());
+}
+
+// When the message was written: the outbox names each file after the milliseconds since 1970
+// (OutboxMailer); a file named otherwise, put there by hand, counts from its last change.
+std::chrono::system_clock::time_point written_at(const fs::path& file) {
+  const auto name = file.filename().string();
+  long long ms = 0;
+  std::size_t digits = 0;
+  while (digits < name.size() && digits < 15 && name[digits] >= '0' && name[digits] <= '9')
+    ms = ms * 10 + (name[digits++] - '0');
+  if (digits == 15 && name.size() > 15 && name[15] == '-')
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+  std::error_code ec;
+  auto changed = fs::last_write_time(file, ec);
+  if (ec) return std::chrono::system_clock::now();
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(changed));
 }
 
 }  // namespace
@@ -112,6 +133,15 @@ void OutboxSender::try_one(const fs::path& file) {
     std::error_code ec;
     fs::create_directories(dir_ / "unreadable", ec);
     fs::rename(file, dir_ / "unreadable" / name, ec);
+    return;
+  }
+  if (std::chrono::system_clock::now() - written_at(file) > kExpireAfter) {
+    waiting_.erase(name);
+    std::error_code ec;
+    fs::create_directories(dir_ / "expired", ec);
+    fs::rename(file, dir_ / "expired" / name, ec);
+    std::cerr << "[mail] not sent to " << message.to << ": outbox/" << name << " is older than "
+              << kExpireAfter.count() << " h; moved to outbox/expired/" << std::endl;
     return;
   }
   try {

@@ -3,7 +3,8 @@
 // outbox (as without a server), then a background thread sends it from there. A message the
 // server refused or could not be reached for stays and is tried again later, waiting
 // `first_retry`, then twice as long each time, up to `last_retry`; a sent one moves to
-// outbox/sent/. Messages left over from an earlier run are sent too.
+// outbox/sent/. Messages left over from an earlier run are sent too, unless written more than a day
+// ago: those go to outbox/expired/ unsent (each holds a password or a code).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
