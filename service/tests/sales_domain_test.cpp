@@ -2,6 +2,8 @@
 // day and the receipt number.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "domain/dashboard_days.hpp"
 #include "domain/sale_totals.hpp"
 #include "domain/sales_calendar.hpp"
@@ -200,6 +202,16 @@ TEST(SalesCalendar, BusinessDayIsLagosTimeAcrossUtcMidnight) {
   EXPECT_EQ(day->toMs, kMarch5Utc + 23 * kHour);
   EXPECT_TRUE(day->contains(kMarch5Utc + 22 * kHour));
   EXPECT_FALSE(day->contains(kMarch5Utc + 23 * kHour));
+}
+
+// A period left open runs to the int64 limits; their day is no date rather than an overflow.
+TEST(SalesCalendar, InstantsOutsideFourDigitYearsHaveNoBusinessDate) {
+  EXPECT_EQ(business_date(std::numeric_limits<int64_t>::max()), "");
+  EXPECT_EQ(business_date(std::numeric_limits<int64_t>::min()), "");
+  EXPECT_EQ(business_date(253402300799999 - 3600000), "9999-12-31");
+  EXPECT_EQ(business_date(253402300799999 - 3600000 + 1), "");
+  EXPECT_EQ(business_date(-62135596800000), "0001-01-01");
+  EXPECT_EQ(business_date(-62135596800000 - 1), "");
 }
 
 TEST(SalesCalendar, SpansOfDaysAndMonths) {

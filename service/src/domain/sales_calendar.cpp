@@ -47,6 +47,10 @@ chr::year_month_day date_of_day_number(int64_t dayNumber) {
 }  // namespace
 
 std::string business_date(int64_t utcMs) {
+  constexpr int64_t kFirstMs = -62135596800000;  // 0001-01-01T00:00:00Z
+  constexpr int64_t kLastMs = 253402300799999;   // 9999-12-31T23:59:59.999Z
+  // Checked before the offset is added: that sum overflows at the int64 limits.
+  if (utcMs < kFirstMs || utcMs > kLastMs - kBusinessUtcOffsetMs) return {};
   return format_date(date_of_day_number(floor_div(utcMs + kBusinessUtcOffsetMs, kDayMs)));
 }
 

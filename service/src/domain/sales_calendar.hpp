@@ -18,7 +18,8 @@ struct TimeSpan {
   bool contains(int64_t ms) const { return ms >= fromMs && ms < toMs; }
 };
 
-// "YYYY-MM-DD" of the business day holding the instant.
+// "YYYY-MM-DD" of the business day holding the instant; empty for an instant outside the years
+// 0001-9999 (the open ends of a period are the int64 limits).
 std::string business_date(int64_t utcMs);
 
 // The business day, from its local midnight to the next.
