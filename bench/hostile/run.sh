@@ -15,7 +15,8 @@ SEED="${2:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}"
 TEST="$BUILD-asan/service/service_hostile_input_test"
 if [ -x "$TEST" ]; then
   echo "sanitized build: $TEST"
-  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    LSAN_OPTIONS="suppressions=$ROOT/service/tests/sanitizer/lsan.supp"
 else
   TEST="$BUILD/service/service_hostile_input_test"
   [ -x "$TEST" ] || { echo "build first: ./kudiro build (or ./kudiro test for the sanitized build)" >&2; exit 1; }
