@@ -76,7 +76,9 @@ TEST(ReportsHttp, FiguresFallOnTheirLagosDaysAndMonths) {
   EXPECT_EQ(row_of(r["dailyData"], "date", s.first_day),
             (json{{"date", s.first_day}, {"sales", 500.0}, {"expenses", 40.0}, {"profit", 160.0}}));
   json before = row_of(r["dailyData"], "date", s.last_day_before);  // absent when today is the 31st
-  if (!before.is_null()) EXPECT_DOUBLE_EQ(before["sales"], 1000);
+  if (!before.is_null()) {
+    EXPECT_DOUBLE_EQ(before["sales"], 1000);
+  }
 
   double yearly_sales = 0;
   for (const auto& y : r["yearlyData"]) yearly_sales += y["sales"].get<double>();

@@ -158,12 +158,16 @@ TEST_F(WritesForStaff, EachQueuedWriteIsRecordedUnderTheMemberItNamesAndOnlyTheO
         continue;
       }
       ASSERT_TRUE(res.status == 200 || res.status == 201) << res.raw;
-      if (auto under = route.recorded_under(res.body)) EXPECT_EQ(*under, c.recorded_under);
+      if (auto under = route.recorded_under(res.body)) {
+        EXPECT_EQ(*under, c.recorded_under);
+      }
       // The audit entry is the sender's, and says when the owner's session sent it for someone else.
       std::string action = newest_audit_action(server, owner);
       bool for_someone_else = c.recorded_under != c.sender.user_id;
       EXPECT_EQ(action.find("sent from the owner's session") != std::string::npos, for_someone_else) << action;
-      if (for_someone_else) EXPECT_NE(action.find("by Staff "), std::string::npos) << action;
+      if (for_someone_else) {
+        EXPECT_NE(action.find("by Staff "), std::string::npos) << action;
+      }
     }
   }
 }
