@@ -65,12 +65,7 @@ Response post_text(Shop& shop, const std::string& path, const std::string& text)
   httplib::Client client("127.0.0.1", shop.server.port());
   httplib::Headers headers{{"Authorization", "Bearer " + shop.token()}};
   auto res = client.Post("/api/v1" + path, headers, text, "application/json");
-  Response out;
-  if (!res) return out;
-  out.status = res->status;
-  out.raw = res->body;
-  out.body = json::parse(res->body, nullptr, false);
-  return out;
+  return kudiro::test_support::response_of(res);
 }
 
 bool mentions(const json& message, const std::string& text) {

@@ -37,11 +37,11 @@ std::unique_ptr<mail::Mailer> sender_to(int port, const std::filesystem::path& o
                            {std::chrono::milliseconds(100), std::chrono::milliseconds(400)});
 }
 
-// The service as `serve --smtp-url` runs it, on a fresh data folder, with a JSON client.
+// The service as `serve --smtp-url` runs it, on a fresh data folder, answering on `port`.
 struct MailingService {
   TempDir data;
   std::unique_ptr<app::Service> service;
-  std::unique_ptr<httplib::Client> client;
+  int port = 0;
   explicit MailingService(const SmtpCapture& smtp) {
     ServiceSettings s;
     s.data_dir = data.path;
@@ -49,21 +49,11 @@ struct MailingService {
     s.threads = 4;
     service = std::make_unique<app::Service>(s, sender_to(smtp.port(), s.outbox_dir()));
     service->keep_backups(0);
-    int port = service->start();
-    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    port = service->start();
   }
   ~MailingService() { service->stop(); }
   Response call(const std::string& method, const std::string& path, const json& body, const std::string& token = "") {
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto res = method == "POST" ? client->Post("/api/v1" + path, headers, body.dump(), "application/json")
-                                : client->Patch("/api/v1" + path, headers, body.dump(), "application/json");
-    Response out;
-    if (!res) return out;
-    out.status = res->status;
-    out.raw = res->body;
-    out.body = json::parse(res->body, nullptr, false);
-    return out;
+    return send_request(port, method, path, body, token);
   }
   std::string sign_in(const std::string& email, const std::string& password) {
     auto res = call("POST", "/auth/login", {{"email", email}, {"password", password}});

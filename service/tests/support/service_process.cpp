@@ -21,13 +21,6 @@ std::vector<char*> argv_of(std::vector<std::string>& args) {
   return argv;
 }
 
-std::string read_all(int fd) {
-  std::string text;
-  char buf[4096];
-  for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(got));
-  return text;
-}
-
 }  // namespace
 
 TempDir::TempDir(const std::string& prefix) {

@@ -63,6 +63,17 @@ Response TestServer::request(const std::string& method, const std::string& path,
   return send_request(port_, method, path, body, token, extra);
 }
 
+Response response_of(const httplib::Result& res) {
+  Response out;
+  if (!res) return out;
+  out.status = res->status;
+  out.raw = res->body;
+  out.headers = res->headers;
+  out.body = json::parse(res->body, nullptr, false);
+  if (out.body.is_discarded()) out.body = nullptr;
+  return out;
+}
+
 Response send_request(int port, const std::string& method, const std::string& path, const std::optional<json>& body,
                       const std::string& token, const httplib::Headers& extra) {
   httplib::Client client("127.0.0.1", port);
@@ -78,14 +89,7 @@ Response send_request(int port, const std::string& method, const std::string& pa
   else if (method == "PATCH") res = client.Patch(full, headers, payload, "application/json");
   else if (method == "DELETE") res = client.Delete(full, headers);
   else if (method == "OPTIONS") res = client.Options(full, headers);
-  Response out;
-  if (!res) return out;
-  out.status = res->status;
-  out.raw = res->body;
-  out.headers = res->headers;
-  out.body = json::parse(res->body, nullptr, false);
-  if (out.body.is_discarded()) out.body = nullptr;
-  return out;
+  return response_of(res);
 }
 
 Response TestServer::upload(const std::string& path, const std::string& part_name, const std::string& bytes,
@@ -95,14 +99,7 @@ Response TestServer::upload(const std::string& path, const std::string& part_nam
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
   httplib::MultipartFormDataItems items{{part_name, bytes, filename, content_type}};
   auto res = client.Post("/api/v1" + path, headers, items);
-  Response out;
-  if (!res) return out;
-  out.status = res->status;
-  out.raw = res->body;
-  out.headers = res->headers;
-  out.body = json::parse(res->body, nullptr, false);
-  if (out.body.is_discarded()) out.body = nullptr;
-  return out;
+  return response_of(res);
 }
 
 Account TestServer::signIn(const std::string& email, const std::string& password) {

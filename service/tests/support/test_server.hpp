@@ -93,6 +93,9 @@ class TestServer {
   int counter_ = 0;
 };
 
+// An HTTP answer as the tests read it: status 0 when none came, body null when it is not JSON.
+Response response_of(const httplib::Result& res);
+
 // One request to the service on 127.0.0.1:`port`, as TestServer::request sends it.
 Response send_request(int port, const std::string& method, const std::string& path,
                       const std::optional<json>& body = std::nullopt, const std::string& token = "",
