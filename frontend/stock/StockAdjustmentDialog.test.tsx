@@ -58,8 +58,8 @@ describe('StockAdjustmentDialog', { timeout: 20_000 }, () => {
     await waitFor(() => expect(service.writes()).toHaveLength(2));
 
     expect(service.writes().map((w) => [w.path, w.body])).toEqual([
-      ['/inventory/i-milo/adjust-stock', { adjustmentType: 'decrease', quantity: 3, reason: 'Damaged/Expired goods in the rain' }],
-      ['/inventory/i-peak/adjust-stock', { adjustmentType: 'increase', quantity: 1, reason: 'Returned goods', notes: 'customer 42' }],
+      ['/inventory/i-milo/adjust-stock', { adjustmentType: 'decrease', quantity: 3, reason: 'Damaged/Expired goods in the rain', recordedBy: 'user-owner-1' }],
+      ['/inventory/i-peak/adjust-stock', { adjustmentType: 'increase', quantity: 1, reason: 'Returned goods', notes: 'customer 42', recordedBy: 'user-owner-1' }],
     ]);
   });
 
