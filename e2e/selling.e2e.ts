@@ -14,7 +14,7 @@ import readXlsxFile from 'read-excel-file/node';
 import { startService, type RunningService } from './support/service';
 import { serveDist, type StaticServer } from './support/static';
 import { DEMO, launchChromium, openApp, signIn } from './support/browser';
-import { startHostSession, type HostSession } from './support/host-session';
+import { startHostSession, submitWindowSignIn, type HostSession } from './support/host-session';
 
 type Json = Record<string, any>;
 
@@ -276,17 +276,7 @@ describe('one sale in the real kudiro window', () => {
   test('the owner sells one piece and sees its receipt', async () => {
     await host.waitForApp();
     await waitForText('Sign in to your POS business');
-    await host.execute(
-      `const fill = (selector, value) => {
-         const input = document.querySelector(selector);
-         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-         input.dispatchEvent(new Event('input', { bubbles: true }));
-       };
-       fill('#signin-email', arguments[0]);
-       fill('#signin-password', arguments[1]);`,
-      [DEMO.owner.email, DEMO.owner.password],
-    );
-    await host.click('form button[type="submit"]');
+    await submitWindowSignIn(host, DEMO.owner.email, DEMO.owner.password);
     await waitForText('Logout');
 
     await press('+ Sale');
