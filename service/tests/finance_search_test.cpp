@@ -1,8 +1,11 @@
 // Searching expenses and debts: what a term matches (letters without case, % and _ as
 // themselves, short and long terms alike), exact totals under every filter, pages in list
-// order, another business's rows never counted, and a search repeated after a write showing
-// the write.
+// order, another business's rows never counted, a search repeated after a write showing
+// the write, and every answer the same as a plain recount of the records written so far.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 #include "stock_fixture.hpp"
 
@@ -166,6 +169,198 @@ TEST(FinanceSearch, DebtsMatchNameOrPhoneUnderTheirTypeAndStatus) {
   ASSERT_EQ(shop.del("/debts/" + chi["_id"].get<std::string>()).status, 200);
   EXPECT_EQ(total("search=ltd"), 1);
   EXPECT_EQ(total("search=555"), 1);
+}
+
+std::string lower_ascii(std::string text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool holds(const std::string& text, const std::string& term) {
+  return lower_ascii(text).find(lower_ascii(term)) != std::string::npos;
+}
+
+// Page `page` of `limit` out of `ordered`, and how many there are: what a list answers.
+template <typename Record>
+std::pair<std::vector<std::string>, int> page_of(const std::vector<Record>& ordered, int limit, int page) {
+  std::vector<std::string> ids;
+  for (std::size_t i = static_cast<std::size_t>((page - 1) * limit); i < ordered.size() && ids.size() < std::size_t(limit); ++i)
+    ids.push_back(ordered[i].id);
+  return {ids, static_cast<int>(ordered.size())};
+}
+
+std::vector<std::string> ids_of(const json& rows) { return field(rows, "_id"); }
+
+const std::vector<std::pair<int, int>> kPages = {{20, 1}, {3, 1}, {3, 2}, {3, 4}};  // limit, page
+
+struct ExpenseRecord {
+  std::string id, title, description, category, branch, date, created_at;
+};
+
+// The records as the service answered them, kept in step with every write the test makes.
+struct ExpenseBook {
+  Expenses& e;
+  std::vector<ExpenseRecord> records;
+
+  ExpenseRecord from(const json& d) const {
+    return {d["_id"], d["title"], d["description"], d["category"], d["branchId"]["_id"], d["date"], d["createdAt"]};
+  }
+  void add(const std::string& title, const std::string& description, const std::string& category,
+           const std::string& date, const std::string& branch) {
+    auto res = e.shop.post("/expenses", e.body(title, description, category, date, branch));
+    ASSERT_EQ(res.status, 201) << res.raw;
+    records.push_back(from(data_of(res.body)));
+  }
+  void edit(const std::string& title, const json& changes) {
+    auto& r = find(title);
+    auto res = e.shop.patch("/expenses/" + r.id, changes);
+    ASSERT_EQ(res.status, 200) << res.raw;
+    r = from(data_of(res.body));
+  }
+  void remove(const std::string& title) {
+    auto id = find(title).id;
+    ASSERT_EQ(e.shop.del("/expenses/" + id).status, 200);
+    std::erase_if(records, [&](const auto& r) { return r.id == id; });
+  }
+  ExpenseRecord& find(const std::string& title) {
+    return *std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.title == title; });
+  }
+
+  // Newest day first, then the latest recorded, then the larger id.
+  std::vector<ExpenseRecord> recount(const std::string& term, const std::string& category,
+                                     const std::string& branch) const {
+    std::vector<ExpenseRecord> out;
+    for (const auto& r : records)
+      if (holds(r.title + "\n" + r.description, term) && (category.empty() || r.category == category) &&
+          (branch.empty() || r.branch == branch))
+        out.push_back(r);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.date, a.created_at, a.id) > std::tie(b.date, b.created_at, b.id);
+    });
+    return out;
+  }
+
+  void check(const std::string& step) {
+    const std::vector<std::string> terms = {"diesel", "DIESEL", "rent", "di", "zzz"};
+    const std::vector<std::pair<std::string, std::string>> filters = {
+        {"", ""}, {"utility", ""}, {"", e.lekki}, {"operations", e.shop.branch}};
+    for (const auto& term : terms) {
+      for (const auto& [category, branch] : filters) {
+        auto expected = recount(term, category, branch);
+        for (auto [limit, page] : kPages) {
+          std::string query = "search=" + term + "&limit=" + std::to_string(limit) + "&page=" + std::to_string(page);
+          if (!category.empty()) query += "&category=" + category;
+          if (!branch.empty()) query += "&branchId=" + branch;
+          auto body = e.list(query);
+          auto [ids, total] = page_of(expected, limit, page);
+          EXPECT_EQ(ids_of(body["data"]), ids) << step << ": " << query;
+          EXPECT_EQ(body["meta"]["total"], total) << step << ": " << query;
+        }
+      }
+    }
+  }
+};
+
+TEST(FinanceSearch, ExpenseSearchesAgreeWithARecountAcrossWritesEditsAndDeletes) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  auto lekki = data_of(shop.post("/branches", {{"branchName", "Lekki"}, {"location", "Lekki"}}).body)["_id"];
+  Expenses e{shop, lekki.get<std::string>()};
+  ExpenseBook book{e};
+  const std::string main = shop.branch;
+  book.add("Generator diesel", "", "utility", "2026-03-01", main);
+  book.add("Diesel top-up", "for the Lekki generator", "operations", "2026-03-02", e.lekki);
+  book.add("Shop rent", "March", "operations", "2026-03-02", main);
+  book.add("Water", "bought with the diesel", "utility", "2026-03-03", e.lekki);
+  book.add("Diesel drum", "", "maintenance", "2026-03-03", main);
+  book.add("Staff lunch", "", "welfare", "2026-03-01", main);
+  book.add("DIESEL 50 litres", "", "utility", "2026-03-04", main);
+  book.add("Repairs", "generator", "maintenance", "2026-03-02", e.lekki);
+  book.add("Diesel for the van", "", "operations", "2026-03-02", main);
+  book.check("seeded");
+
+  // Each step is one write, then every search again: the first answer after a write must show it.
+  book.add("Diesel, Lekki", "", "utility", "2026-03-02", e.lekki);  // between rows of its day
+  book.check("added");
+  book.edit("Shop rent", {{"description", "and diesel money"}, {"date", "2026-03-05"}});  // now matches, moves up
+  book.check("edited into the search");
+  book.edit("Generator diesel", {{"title", "Generator fuel"}, {"category", "maintenance"}});  // no longer matches
+  book.check("edited out of the search");
+  book.edit("Water", {{"category", "operations"}, {"branchId", main}});  // same words, other keys
+  book.check("edited keys");
+  book.remove("Diesel drum");
+  book.check("deleted a match");
+  book.remove("Staff lunch");
+  book.check("deleted another row");
+  book.add("Rent deposit", "diesel", "operations", "2026-03-05", main);
+  book.check("added after deletes");
+}
+
+struct DebtRecord {
+  std::string id, name, phone, type, status, created_at;
+};
+
+TEST(FinanceSearch, DebtSearchesAgreeWithARecountAcrossRepaymentsAdditionsAndDeletes) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  std::vector<DebtRecord> records;
+  auto keep = [&](const json& d) {
+    DebtRecord r{d["_id"], d["partyName"], d["partyPhone"], d["type"], d["status"], d["createdAt"]};
+    std::erase_if(records, [&](const auto& old) { return old.id == r.id; });
+    records.push_back(r);
+    return r.id;
+  };
+  auto add = [&](const std::string& type, const std::string& name, const std::string& phone) {
+    return keep(record_debt(shop, type, name, phone));
+  };
+  auto move_money = [&](const std::string& id, const std::string& how, int amount) {
+    auto res = shop.patch("/debts/" + id + "/" + how, {{"amount", amount}, {"date", "2026-03-05"}, {"note", ""}});
+    ASSERT_EQ(res.status, 200) << res.raw;
+    keep(data_of(res.body));
+  };
+  auto check = [&](const std::string& step) {
+    const std::vector<std::string> terms = {"olam", "555", "ch", "zzz"};
+    const std::vector<std::pair<std::string, std::string>> filters = {
+        {"", ""}, {"PAYABLE", ""}, {"RECEIVABLE", "UNPAID"}, {"", "PAID"}};
+    for (const auto& term : terms) {
+      for (const auto& [type, status] : filters) {
+        std::vector<DebtRecord> expected;
+        for (const auto& r : records)
+          if ((holds(r.name, term) || holds(r.phone, term)) && (type.empty() || r.type == type) &&
+              (status.empty() || r.status == status))
+            expected.push_back(r);
+        std::sort(expected.begin(), expected.end(),
+                  [](const auto& a, const auto& b) { return std::tie(a.created_at, a.id) > std::tie(b.created_at, b.id); });
+        for (auto [limit, page] : kPages) {
+          std::string query = "search=" + term + "&limit=" + std::to_string(limit) + "&page=" + std::to_string(page);
+          if (!type.empty()) query += "&type=" + type;
+          if (!status.empty()) query += "&status=" + status;
+          auto body = shop.get("/debts?" + query).body;
+          auto [ids, total] = page_of(expected, limit, page);
+          EXPECT_EQ(ids_of(body["data"]), ids) << step << ": " << query;
+          EXPECT_EQ(body["meta"]["total"], total) << step << ": " << query;
+        }
+      }
+    }
+  };
+  auto olam = add("RECEIVABLE", "Olam Nigeria", "0803 555 0101");
+  add("PAYABLE", "OLAM depot", "");
+  add("RECEIVABLE", "Chi Ltd", "0812 000 5550");
+  auto chinedu = add("PAYABLE", "Chinedu Olam", "");
+  add("RECEIVABLE", "Mama Nkechi", "0803 555 7777");
+  check("seeded");
+  move_money(olam, "repay", 10000);  // UNPAID to PAID
+  check("repaid");
+  move_money(olam, "add-debt", 2500);  // PAID reopened
+  check("added to");
+  move_money(chinedu, "repay", 4000);
+  check("repaid in part");
+  ASSERT_EQ(shop.del("/debts/" + chinedu).status, 200);
+  std::erase_if(records, [&](const auto& r) { return r.id == chinedu; });
+  check("deleted");
+  add("PAYABLE", "Olam Ikeja", "0809 555 1234");
+  check("added");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "domain/secrets.hpp"
 #include "routes/route_table.hpp"
 #include "storage/auth_store.hpp"
+#include "storage/debts_store.hpp"
+#include "storage/expenses_store.hpp"
 #include "storage/item_search_order.hpp"
 #include "storage/migrations.hpp"
 
@@ -43,13 +45,15 @@ int Service::start() {
   backups_ = std::make_unique<DailyBackups>(settings_, keep_backups_);
   backups_->note_write();
   thread_ = std::thread([this] { server_->serve(); });
-  // A shop's first search after opening should not wait for its item list to be read.
+  // A shop's first search after opening should not wait for its items, expenses or debts to be read.
   warm_up_ = std::thread([this] {
     try {
       auto db = pool_->acquire();
       storage::prepare_item_searches(*db);
+      storage::prepare_expense_searches(*db);
+      storage::prepare_debt_searches(*db);
     } catch (const std::exception& e) {
-      std::cerr << "[service] could not prepare item searches: " << e.what() << std::endl;
+      std::cerr << "[service] could not prepare searches: " << e.what() << std::endl;
     }
   });
   return port;

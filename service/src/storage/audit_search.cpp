@@ -25,14 +25,6 @@ RecentSearches<Matches>& remembered() {
   return searches;
 }
 
-// The key of a term: as the search compares it, letters without case.
-std::string folded(const std::string& term) {
-  std::string out;
-  out.reserve(term.size());
-  for (char c : term) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return out;
-}
-
 constexpr std::int64_t kEntriesPerBusiness = std::int64_t{1} << 32;  // see audit_words
 
 // Where the business's entries start in audit_words; none before its first entry.
@@ -100,7 +92,7 @@ constexpr std::int64_t kNearTheNewest = 1000;
 std::vector<std::int64_t> audit_search_page(Database& db, const std::string& business_id, const std::string& term,
                                             std::int64_t last_number, std::int64_t limit, std::int64_t offset,
                                             std::int64_t& total) {
-  auto matches = remembered().get(business_id + '\n' + folded(term));
+  auto matches = remembered().get(business_id + '\n' + ascii_lowered(term));
   std::lock_guard lock(matches->mutex);
   // The first pages of a search never read all its matches: a word in half of a long log has
   // hundreds of thousands. The caller reads the last number, the shapes and the page in one

@@ -1,12 +1,13 @@
 #include "storage/debts_store.hpp"
 
 #include <functional>
+#include <optional>
 
 #include "domain/ids.hpp"
 #include "domain/sale_totals.hpp"
 #include "storage/like_pattern.hpp"
-#include "storage/remembered_search.hpp"
-#include "storage/search_terms.hpp"
+#include "storage/list_copy.hpp"
+#include "storage/read_snapshot.hpp"
 
 namespace kudiro::storage {
 
@@ -91,26 +92,46 @@ std::string debt_where(const DebtQuery& q) {
 
 namespace {
 
-// A search's matches among all the business's debts, newest first: the trigram index finds the
-// candidates of a term of three characters or more, and the LIKE decides, as it does alone for
-// shorter terms.
-void read_debt_matches(Database& db, const std::string& business_id, const std::string& search,
-                       const std::function<void(SearchMatch)>& found) {
-  const bool indexed = use_search_index(search);
-  auto q = db.prepare(std::string(indexed ? "SELECT d.rowid, d.type, d.status FROM debt_search CROSS JOIN debts d"
-                                            " WHERE debt_search MATCH ?1 AND d.rowid = debt_search.rowid AND"
-                                          : "SELECT d.rowid, d.type, d.status FROM debts d WHERE ?1 <> '' AND") +
-                      " d.business_id = ?2 AND (d.party_name LIKE ?3 ESCAPE '\\' OR d.party_phone LIKE ?3 ESCAPE '\\')"
-                      " ORDER BY d.created_at DESC, d.id DESC");
-  q.args(fts_phrase(search), business_id, contains_pattern(search));
-  while (q.step()) found({q.i64(0), {q.text(1), q.text(2)}});
+ListRow debt_list_row(const Stmt& q) {
+  ListRow row;
+  row.rowid = q.i64(0);
+  row.order_by(q.i64(1));
+  row.order_by(q.text_view(2));
+  row.keys = {q.text(3), q.text(4)};
+  row.add_text(q.text_view(5));
+  row.add_text(q.text_view(6));
+  return row;
+}
+
+// What a search of the debts looks at: in list order (time recorded, then id), each one's type
+// and status and its party's name and phone.
+const ListSource& debt_list() {
+  static const ListSource list{
+      "debts",
+      [](Database& db, const std::string& business_id, const std::function<void(ListRow)>& add) {
+        auto q = db.prepare(
+            "SELECT rowid, created_at, id, type, status, party_name, party_phone FROM debts"
+            " WHERE business_id = ?1 ORDER BY created_at, id");
+        q.args(business_id);
+        while (q.step()) add(debt_list_row(q));
+      },
+      [](Database& db, const std::string& business_id, std::int64_t rowid) -> std::optional<ListRow> {
+        auto q = db.prepare(
+            "SELECT rowid, created_at, id, type, status, party_name, party_phone FROM debts"
+            " WHERE rowid = ?1 AND business_id = ?2");
+        q.args(rowid, business_id);
+        if (!q.step()) return std::nullopt;
+        return debt_list_row(q);
+      }};
+  return list;
 }
 
 DebtPage searched_debts(Database& db, const std::string& business_id, const DebtQuery& query) {
   const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.limit;
-  auto matches = remembered_search_page(
-      db, "debts", business_id, query.search, {query.type, query.status}, query.limit, offset,
-      [&](const auto& found) { read_debt_matches(db, business_id, query.search, found); });
+  // The matches and the page's rows from one view, so the page agrees with its total.
+  ReadSnapshot snapshot(db);
+  auto matches = search_list_copy(db, debt_list(), business_id, query.search, {query.type, query.status}, query.limit,
+                                  offset);
   DebtPage page;
   page.total = matches.total;
   auto q = db.prepare(std::string(kDebtColumns) + " WHERE rowid = ?1 AND business_id = ?2");
@@ -122,6 +143,8 @@ DebtPage searched_debts(Database& db, const std::string& business_id, const Debt
 }
 
 }  // namespace
+
+void prepare_debt_searches(Database& db) { prepare_list_copies(db, debt_list()); }
 
 DebtPage list_debts(Database& db, const std::string& business_id, const DebtQuery& query) {
   if (!query.search.empty() && query.sale_id.empty()) return searched_debts(db, business_id, query);

@@ -47,6 +47,8 @@ struct DebtPage {
   std::int64_t total = 0;
 };
 DebtPage list_debts(Database& db, const std::string& business_id, const DebtQuery& query);
+// Reads what searches of every business's debts look at, so the first search need not.
+void prepare_debt_searches(Database& db);
 std::optional<DebtRow> find_debt(Database& db, const std::string& business_id, const std::string& id);
 // The running figures after a repayment or an addition; the entry itself goes to debt_entries.
 void save_debt_figures(Database& db, const DebtRow& debt, std::int64_t now_ms);

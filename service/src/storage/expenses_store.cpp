@@ -1,13 +1,12 @@
 #include "storage/expenses_store.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <functional>
+#include <optional>
 
 #include "domain/ids.hpp"
 #include "domain/sale_totals.hpp"
-#include "storage/like_pattern.hpp"
-#include "storage/remembered_search.hpp"
+#include "storage/list_copy.hpp"
+#include "storage/read_snapshot.hpp"
 #include "storage/search_terms.hpp"
 
 namespace kudiro::storage {
@@ -37,13 +36,8 @@ ExpenseRow read_expense(const Stmt& q) {
   return e;
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-// Lower-cased on both sides so the search means the same on engines whose LIKE minds case.
-std::string search_text_of(const ExpenseFields& f) { return lowered(f.title + "\n" + f.description); }
+// Lower-cased so that a search means the same on engines whose LIKE minds case.
+std::string search_text_of(const ExpenseFields& f) { return ascii_lowered(f.title + "\n" + f.description); }
 
 // Adds (direction 1) or takes back (-1) one expense from its day's and its category's running
 // totals. An emptied total leaves no row behind (nor the rounding dust of its sums).
@@ -80,7 +74,7 @@ void apply_to_running_totals(Database& db, const std::string& business_id, const
   }
 }
 
-// The unsearched list's filters (a search goes through remembered_search). Each is either a
+// The unsearched list's filters (a search goes through the list's copy). Each is either a
 // real condition (so its index can serve) or a constant test of an empty parameter, keeping
 // the parameter numbers the same.
 std::string expense_where(const ExpenseQuery& q) {
@@ -148,28 +142,47 @@ bool delete_expense(Database& db, const std::string& business_id, const std::str
 
 namespace {
 
-// A search's matches among all the business's expenses, newest first: the trigram index finds
-// the candidates of a term of three characters or more, and the LIKE decides, as it does alone
-// for shorter terms.
-void read_expense_matches(Database& db, const std::string& business_id, const std::string& search,
-                          const std::function<void(SearchMatch)>& found) {
-  const bool indexed = use_search_index(search);
-  auto q = db.prepare(std::string(indexed ? "SELECT e.rowid, e.category, e.branch_id FROM expense_search"
-                                            " CROSS JOIN expenses e WHERE expense_search MATCH ?1"
-                                            " AND e.rowid = expense_search.rowid AND"
-                                          : "SELECT e.rowid, e.category, e.branch_id FROM expenses e"
-                                            " WHERE ?1 <> '' AND") +
-                      " e.business_id = ?2 AND e.search_text LIKE ?3 ESCAPE '\\'"
-                      " ORDER BY e.expense_date DESC, e.created_at DESC, e.id DESC");
-  q.args(fts_phrase(search), business_id, contains_pattern(lowered(search)));
-  while (q.step()) found({q.i64(0), {q.text(1), q.text(2)}});
+ListRow expense_list_row(const Stmt& q) {
+  ListRow row;
+  row.rowid = q.i64(0);
+  row.order_by(q.text_view(1));
+  row.order_by(q.i64(2));
+  row.order_by(q.text_view(3));
+  row.keys = {q.text(4), q.text(5)};
+  row.add_text(q.text_view(6));
+  return row;
+}
+
+// What a search of the expenses looks at: in list order (day, then time recorded, then id), each
+// one's category and branch and its search text (title and description).
+const ListSource& expense_list() {
+  static const ListSource list{
+      "expenses",
+      [](Database& db, const std::string& business_id, const std::function<void(ListRow)>& add) {
+        auto q = db.prepare(
+            "SELECT rowid, expense_date, created_at, id, category, branch_id, search_text FROM expenses"
+            " WHERE business_id = ?1 ORDER BY expense_date, created_at, id");
+        q.args(business_id);
+        while (q.step()) add(expense_list_row(q));
+      },
+      [](Database& db, const std::string& business_id, std::int64_t rowid) -> std::optional<ListRow> {
+        auto q = db.prepare(
+            "SELECT rowid, expense_date, created_at, id, category, branch_id, search_text FROM expenses"
+            " WHERE rowid = ?1 AND business_id = ?2");
+        q.args(rowid, business_id);
+        if (!q.step()) return std::nullopt;
+        return expense_list_row(q);
+      }};
+  return list;
 }
 
 ExpensePage searched_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query) {
   const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.limit;
-  auto matches = remembered_search_page(
-      db, "expenses", business_id, query.search, {query.category, query.branch_id}, query.limit, offset,
-      [&](const auto& found) { read_expense_matches(db, business_id, query.search, found); });
+  // The matches and the page's rows from one view: a write in between would otherwise show a
+  // page that disagrees with its total.
+  ReadSnapshot snapshot(db);
+  auto matches = search_list_copy(db, expense_list(), business_id, query.search, {query.category, query.branch_id},
+                                  query.limit, offset);
   ExpensePage page;
   page.total = matches.total;
   auto q = db.prepare(std::string(kExpenseSelect) + " WHERE e.rowid = ?1 AND e.business_id = ?2");
@@ -181,6 +194,8 @@ ExpensePage searched_expenses(Database& db, const std::string& business_id, cons
 }
 
 }  // namespace
+
+void prepare_expense_searches(Database& db) { prepare_list_copies(db, expense_list()); }
 
 ExpensePage list_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query) {
   if (!query.search.empty()) return searched_expenses(db, business_id, query);

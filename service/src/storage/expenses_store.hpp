@@ -48,6 +48,8 @@ struct ExpensePage {
 };
 // Newest day first; within a day the latest recorded first.
 ExpensePage list_expenses(Database& db, const std::string& business_id, const ExpenseQuery& query);
+// Reads what searches of every business's expenses look at, so the first search need not.
+void prepare_expense_searches(Database& db);
 
 // Sums of the running totals, for one branch or (nullopt) the whole business; days
 // first_day..last_day are Lagos days, both included (YYYY-MM-DD).

@@ -10,9 +10,10 @@
 
 namespace kudiro::storage {
 
-// A few dozen recent searches, each a `Matches` kept under its key; the least recently used is
-// forgotten first. `Matches` needs a `last_used` counter. Callers lock the entry they get.
-template <typename Matches>
+// A few dozen recent searches (at most `kMaxSearches`), each a `Matches` kept under its key; the
+// least recently used is forgotten first. `Matches` needs a `last_used` counter. Callers lock the
+// entry they get.
+template <typename Matches, std::size_t kMaxSearches = 48>
 class RecentSearches {
  public:
   std::shared_ptr<Matches> get(const std::string& key) {
@@ -38,7 +39,6 @@ class RecentSearches {
   }
 
  private:
-  static constexpr std::size_t kMaxSearches = 48;
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Matches>> searches_;
   std::uint64_t clock_ = 0;

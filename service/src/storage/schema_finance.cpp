@@ -68,7 +68,7 @@ CREATE INDEX debts_by_status_time ON debts (business_id, type, status, created_a
       // Searching a list by words: trigram indexes find the few candidate rows, which the
       // list's own LIKE then confirms, so a search means exactly what it did by scanning.
       // list_versions moves with every write to expenses or debts, so a search remembered
-      // under an older number is known to be out of date (remembered_search.cpp). debt_counts
+      // under an older number is known to be out of date (list_copy.cpp). debt_counts
       // holds the unsearched list's totals by type and status, as expenses_daily does for
       // expenses, so a page never counts every debt.
       {302, "expense and debt search indexes, list versions, debt counts", R"SQL(
@@ -187,6 +187,69 @@ INSERT INTO expense_category_totals (business_id, category, branch_id, expense_c
 SELECT business_id, category, branch_id, SUM(expense_count), SUM(amount) FROM expenses_daily
 GROUP BY business_id, category, branch_id;
 DROP TABLE expenses_daily;
+)SQL"},
+      // Every write to expenses or debts logs the row it touched under the list's next number,
+      // so a copy of the list kept in memory (list_copy.cpp) reads again only the rows written
+      // since its own number, not the whole list. The last 1,000 changes of a list are kept; a
+      // copy further behind reads the list whole. Writes log through the view so that the
+      // number, the log and its trimming are one piece for every table. The copies do what the
+      // trigram indexes did for searches, so the indexes and their triggers go.
+      {304, "a log of the rows each write to expenses and debts touched", R"SQL(
+CREATE TABLE list_changes (
+  business_id TEXT NOT NULL,
+  list TEXT NOT NULL,
+  version INTEGER NOT NULL,
+  row_number INTEGER NOT NULL,
+  PRIMARY KEY (business_id, list, version)
+) WITHOUT ROWID;
+CREATE VIEW list_writes AS SELECT business_id, list, row_number FROM list_changes;
+CREATE TRIGGER list_writes_logged INSTEAD OF INSERT ON list_writes BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (new.business_id, new.list, 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+  INSERT INTO list_changes (business_id, list, version, row_number)
+  SELECT business_id, list, version, new.row_number FROM list_versions
+  WHERE business_id = new.business_id AND list = new.list;
+  DELETE FROM list_changes WHERE business_id = new.business_id AND list = new.list AND version <= (
+    SELECT version - 1000 FROM list_versions WHERE business_id = new.business_id AND list = new.list);
+END;
+
+DROP TRIGGER expenses_version_insert;
+DROP TRIGGER expenses_version_update;
+DROP TRIGGER expenses_version_delete;
+DROP TRIGGER debts_version_insert;
+DROP TRIGGER debts_version_update;
+DROP TRIGGER debts_version_delete;
+CREATE TRIGGER expenses_written_insert AFTER INSERT ON expenses BEGIN
+  INSERT INTO list_writes (business_id, list, row_number) VALUES (new.business_id, 'expenses', new.rowid);
+END;
+CREATE TRIGGER expenses_written_update AFTER UPDATE ON expenses BEGIN
+  INSERT INTO list_writes (business_id, list, row_number) VALUES (old.business_id, 'expenses', old.rowid);
+  INSERT INTO list_writes (business_id, list, row_number) SELECT new.business_id, 'expenses', new.rowid
+  WHERE new.business_id <> old.business_id OR new.rowid <> old.rowid;
+END;
+CREATE TRIGGER expenses_written_delete AFTER DELETE ON expenses BEGIN
+  INSERT INTO list_writes (business_id, list, row_number) VALUES (old.business_id, 'expenses', old.rowid);
+END;
+CREATE TRIGGER debts_written_insert AFTER INSERT ON debts BEGIN
+  INSERT INTO list_writes (business_id, list, row_number) VALUES (new.business_id, 'debts', new.rowid);
+END;
+CREATE TRIGGER debts_written_update AFTER UPDATE ON debts BEGIN
+  INSERT INTO list_writes (business_id, list, row_number) VALUES (old.business_id, 'debts', old.rowid);
+  INSERT INTO list_writes (business_id, list, row_number) SELECT new.business_id, 'debts', new.rowid
+  WHERE new.business_id <> old.business_id OR new.rowid <> old.rowid;
+END;
+CREATE TRIGGER debts_written_delete AFTER DELETE ON debts BEGIN
+  INSERT INTO list_writes (business_id, list, row_number) VALUES (old.business_id, 'debts', old.rowid);
+END;
+
+DROP TRIGGER expense_search_insert;
+DROP TRIGGER expense_search_delete;
+DROP TRIGGER expense_search_update;
+DROP TABLE expense_search;
+DROP TRIGGER debt_search_insert;
+DROP TRIGGER debt_search_delete;
+DROP TRIGGER debt_search_update;
+DROP TABLE debt_search;
 )SQL"},
   };
 }

@@ -1,8 +1,10 @@
 #pragma once
-// What a trigram search index can take: a term of three characters or more, written as one
-// quoted phrase so that its characters are matched as they are.
+// Search terms: what a trigram search index can take (a term of three characters or more, written
+// as one quoted phrase so that its characters are matched as they are), and letters folded as the
+// lists' LIKE folds them.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kudiro::storage {
 
@@ -21,6 +23,19 @@ inline std::string fts_phrase(const std::string& term) {
     out += c;
   }
   out += '"';
+  return out;
+}
+
+// A term or text as the lists' LIKE compares it: ASCII letters without case, every other byte as
+// it is.
+inline void append_ascii_lowered(std::string& out, std::string_view text) {
+  for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string ascii_lowered(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_ascii_lowered(out, text);
   return out;
 }
 
