@@ -222,6 +222,18 @@ FROM sales s
 WHERE s.cashier_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM users u WHERE u.id = s.cashier_id)
 GROUP BY s.business_id, s.cashier_id;
 )SQL"},
+      // A business removed takes its staff with it; they are not former members of a business
+      // that is gone, and a row for them would point at nothing.
+      {261, "former members kept only while their business stands", R"SQL(
+DROP TRIGGER users_kept_as_former_members;
+CREATE TRIGGER users_kept_as_former_members AFTER DELETE ON users
+WHEN EXISTS (SELECT 1 FROM businesses WHERE id = OLD.business_id)
+BEGIN
+  INSERT INTO former_members (business_id, user_id, name, left_at)
+  VALUES (OLD.business_id, OLD.id, OLD.name, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+  ON CONFLICT (business_id, user_id) DO UPDATE SET name = excluded.name, left_at = excluded.left_at;
+END;
+)SQL"},
   };
 }
 
