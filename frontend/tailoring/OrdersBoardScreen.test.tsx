@@ -2,8 +2,9 @@ import { http, HttpResponse } from 'msw';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useMutationQueue } from '../core/offline/MutationQueue';
-import { ReadCache } from '../core/offline/ReadCache';
-import { CARDS_PER_STEP, ORDERS_OFFLINE_TEXT, OrdersBoardScreen } from './OrdersBoardScreen';
+import { CACHE_BUDGET_CHARS, cacheEntryKey, ReadCache } from '../core/offline/ReadCache';
+import { ORDERS_OFFLINE_TEXT, OrdersBoardScreen } from './OrdersBoardScreen';
+import { CARDS_PER_STEP } from './useBoardOrders';
 import type { FashionOrder } from './fashionTypes';
 import { TailoringApi } from './TailoringApi';
 import { api, server, signInTailor } from './testFixtures';
@@ -196,7 +197,7 @@ describe('orders board', () => {
     const many = Array.from({ length: 150 }, (_, i) => ({ _id: `o${i}`, orderNumber: i + 1, status: 'sewing', totalAmount: 1000 }));
     // Answered without a round trip through the network layer, so the whole load settles
     // inside one act() however slow a loaded machine is, and no wait can run out first.
-    vi.spyOn(TailoringApi, 'getOrders').mockResolvedValue({ data: many });
+    vi.spyOn(TailoringApi, 'getOrdersBody').mockResolvedValue(new TextEncoder().encode(JSON.stringify({ data: many })).buffer as ArrayBuffer);
     let reachEnd: (() => void) | undefined;
     vi.stubGlobal(
       'IntersectionObserver',
@@ -213,9 +214,41 @@ describe('orders board', () => {
     });
     expect(screen.getByText('Order #1')).toBeInTheDocument();
     expect(screen.getAllByTestId('order-card')).toHaveLength(CARDS_PER_STEP);
-    act(() => reachEnd!());
+    await act(async () => reachEnd!());
     expect(screen.getAllByTestId('order-card')).toHaveLength(2 * CARDS_PER_STEP);
-    act(() => reachEnd!());
+    await act(async () => reachEnd!());
     expect(screen.getAllByTestId('order-card')).toHaveLength(150);
+  });
+
+  it('keeps 10,000 orders with long names within the cache budget, trimmed to the cards, and opens them offline', async () => {
+    const many: FashionOrder[] = Array.from({ length: 10_000 }, (_, i) => ({
+      _id: (0x5f0000000000 + i).toString(16).padStart(24, 'a'),
+      orderNumber: i + 1,
+      customerId: i % 2 ? { _id: 'c'.repeat(24), name: `Oluwaseun Adebayo-Williams ${i}`, phone: '+234 803 410 1001' } : null,
+      customerName: i % 2 ? `Oluwaseun Adebayo-Williams ${i}` : `Walk-in client number ${i}`,
+      status: ['order_received', 'ready_for_pickup', 'measurement_taken'][i % 3],
+      totalAmount: 125_000 + i * 0.25,
+      description: 'Agbada, cream lace with gold trim',
+      dueDate: '2026-12-24',
+    }) as FashionOrder);
+    server.use(http.get(api('/fashion/orders'), () => HttpResponse.json({ data: many })));
+    const cards = () =>
+      screen.getAllByTestId('order-card').map((card) => [card.querySelector('strong')?.textContent, card.querySelector('span:not([aria-hidden])')?.textContent, card.querySelector('select')?.value, card.querySelector('.fashion-order-amount')?.textContent]);
+    const board = render(<OrdersBoardScreen />);
+    await screen.findByText('Order #1');
+    const online = cards();
+    const stored = await waitFor(() => {
+      const text = localStorage.getItem(cacheEntryKey('fashion_orders'));
+      expect(text).not.toBeNull();
+      return text!;
+    });
+    expect(stored.length).toBeLessThan(CACHE_BUDGET_CHARS);
+    const kept = (JSON.parse(stored) as { data: { data: unknown[] } }).data.data;
+    expect(kept).toHaveLength(10_000);
+    expect(kept[1]).toEqual([many[1]._id, 2, 'Oluwaseun Adebayo-Williams 1', 5, 125_000.25]);
+
+    await reopenOffline(board);
+    expect(online).toHaveLength(CARDS_PER_STEP);
+    expect(cards()).toEqual(online);
   });
 });

@@ -5,10 +5,9 @@ import { formatNaira } from '../core/widgets/formatNaira';
 import { statusFailedText } from './fashionAlerts';
 import { FashionOfflineBanner } from './FashionOfflineBanner';
 import { orderClientName, OrderStages, recordId, type FashionOrder } from './fashionTypes';
-import { boardList } from './boardCopy';
-import { useFashionList } from './loadFashionList';
 import { StageChanges, useOrderStage } from './stageChanges';
 import { fashionOrderStatusPath, TailoringApi } from './TailoringApi';
+import { useBoardOrders } from './useBoardOrders';
 import './tailoring.css';
 
 export const ORDERS_OFFLINE_TEXT =
@@ -46,36 +45,30 @@ const OrderCard = memo(function OrderCard({ order, onStage }: { order: FashionOr
   );
 });
 
-/** Cards drawn at first and added each time the end of the list scrolls into view. */
-export const CARDS_PER_STEP = 60;
-
-/** How many cards to draw: a step more whenever the sentinel below the last one becomes visible. */
-function useCardsInView(resetKey: unknown) {
-  const [count, setCount] = useState(CARDS_PER_STEP);
+/** Calls `onEnd` whenever the sentinel below the last card drawn becomes visible. */
+function useEndInView(onEnd: () => void) {
   const sentinel = useRef<HTMLLIElement | null>(null);
-  useEffect(() => setCount(CARDS_PER_STEP), [resetKey]);
   useEffect(() => {
     const node = sentinel.current;
     if (!node || typeof IntersectionObserver === 'undefined') return undefined;
     const observer = new IntersectionObserver((entries) => {
-      if (entries.some((entry) => entry.isIntersecting)) setCount((shown) => shown + CARDS_PER_STEP);
+      if (entries.some((entry) => entry.isIntersecting)) onEnd();
     });
     observer.observe(node);
     return () => observer.disconnect();
   });
-  return { count, sentinel };
+  return sentinel;
 }
 
 /**
  * Tailoring orders by stage; a stage change is shown at once, sent or queued.
- * A busy workshop has thousands of orders: only the cards near the screen are drawn.
+ * A busy workshop has thousands of orders: they are kept off the main thread, and only
+ * the cards near the screen are drawn.
  */
 export function OrdersBoardScreen() {
   const [filter, setFilter] = useState('');
-  const { cacheKey, ...keptAs } = boardList(filter);
-  const orders = useFashionList<FashionOrder>(cacheKey, filter, () => TailoringApi.getOrders({ status: filter }), keptAs);
-
-  const { count, sentinel } = useCardsInView(filter);
+  const orders = useBoardOrders(filter);
+  const sentinel = useEndInView(orders.showMore);
 
   const changeStage = useCallback(async (order: FashionOrder, status: string) => {
     const id = recordId(order);
@@ -118,14 +111,14 @@ export function OrdersBoardScreen() {
       </div>
       {orders.loading ? (
         <div className="fashion-note">Loading orders...</div>
-      ) : orders.list.length === 0 ? (
+      ) : orders.total === 0 ? (
         <div className="fashion-note fashion-centred">No tailoring orders found</div>
       ) : (
         <ul className="fashion-orders">
-          {orders.list.slice(0, count).map((order) => (
+          {orders.orders.map((order) => (
             <OrderCard key={recordId(order)} order={order} onStage={changeStage} />
           ))}
-          {count < orders.list.length && <li ref={sentinel} className="fashion-more" aria-hidden="true" />}
+          {orders.orders.length < orders.total && <li ref={sentinel} className="fashion-more" aria-hidden="true" />}
         </ul>
       )}
     </div>

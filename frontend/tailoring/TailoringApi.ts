@@ -1,5 +1,5 @@
 import type { AxiosRequestConfig } from 'axios';
-import { ApiClient } from '../core/api/ApiClient';
+import { ApiClient, RAW_BODY } from '../core/api/ApiClient';
 import type { BodyMeasurement, FashionItem, FashionOrder, FashionSaleRequest } from './fashionTypes';
 
 /** Request options the offline queue passes on (its idempotency header, its quiet busy answers). */
@@ -32,8 +32,9 @@ export const TailoringApi = {
     ApiClient.post<unknown>(FASHION_SALES_PATH, request, options).then((r) => r.data),
   getSales: (query: Query = {}) => ApiClient.get<unknown>(FASHION_SALES_PATH, { params: query }).then((r) => r.data),
 
-  getOrders: (query: { status: string }) =>
-    ApiClient.get<unknown>('/fashion/orders', { params: query }).then((r) => r.data),
+  /** The raw answer, for a row source's worker to parse: a busy workshop's board runs to thousands of orders. */
+  getOrdersBody: async (query: { status: string }) =>
+    (await ApiClient.get<ArrayBuffer>('/fashion/orders', { params: query, ...RAW_BODY })).data,
   createOrder: (order: Partial<FashionOrder> & { description?: string; dueDate?: string }) =>
     ApiClient.post<unknown>('/fashion/orders', order).then((r) => r.data),
   updateOrderStatus: (id: string, status: string, options: WriteOptions = {}) =>

@@ -12,27 +12,11 @@ describe('loadFashionList', () => {
     { name: 'no network', answer: () => HttpResponse.error() },
     { name: 'a refusal', answer: () => HttpResponse.json({ message: 'boom' }, { status: 500 }) },
   ])('on $name shows the cached list as offline, and keeps the list shown when nothing is cached', async ({ answer }) => {
-    server.use(http.get(api('/fashion/orders'), answer));
-    const call = () => TailoringApi.getOrders({ status: '' });
-    expect(await loadFashionList('fashion_orders', call)).toBeNull();
-    ReadCache.put('fashion_orders', { data: [{ _id: 'o1' }] });
-    expect(await loadFashionList('fashion_orders', call)).toEqual({ list: [{ _id: 'o1' }], offline: true });
-  });
-
-  it('keeps the answer under the key, trimmed to what the screen draws, and reads the trimmed copy back offline', async () => {
-    server.use(http.get(api('/fashion/orders'), () => HttpResponse.json({ data: [{ _id: 'o1', status: 'cutting', notes: 'x'.repeat(50) }] })));
-    type Row = { _id: string; status: string };
-    const copy = {
-      keep: ({ _id, status }: Row) => [_id, status],
-      restore: (kept: unknown) => (Array.isArray(kept) ? { _id: String(kept[0]), status: String(kept[1]) } : null),
-    };
-    const call = () => TailoringApi.getOrders({ status: '' });
-    const outcome = await loadFashionList<Row>('fashion_orders', call, { copy });
-    expect(outcome).toEqual({ list: [{ _id: 'o1', status: 'cutting', notes: 'x'.repeat(50) }], offline: false });
-    expect(ReadCache.get('fashion_orders')?.data).toMatchObject({ data: [['o1', 'cutting']] });
-
-    server.use(http.get(api('/fashion/orders'), () => HttpResponse.error()));
-    expect(await loadFashionList<Row>('fashion_orders', call, { copy })).toEqual({ list: [{ _id: 'o1', status: 'cutting' }], offline: true });
+    server.use(http.get(api('/fashion/customers'), answer));
+    const call = () => TailoringApi.getCustomers({ search: '' });
+    expect(await loadFashionList('fashion_customers', call)).toBeNull();
+    ReadCache.put('fashion_customers', { data: [{ _id: 'c1' }] });
+    expect(await loadFashionList('fashion_customers', call)).toEqual({ list: [{ _id: 'c1' }], offline: true });
   });
 
   it('shows and keeps only the latest query answer when an earlier one arrives late', async () => {

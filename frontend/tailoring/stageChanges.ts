@@ -1,7 +1,6 @@
 import { useCallback, useSyncExternalStore } from 'react';
 import { MutationQueue } from '../core/offline/MutationQueue';
 import { ReadCache } from '../core/offline/ReadCache';
-import { recordId, type FashionOrder } from './fashionTypes';
 
 /**
  * Stages set on the orders board, laid over whichever list the board shows. A busy
@@ -91,9 +90,9 @@ export const StageChanges = {
     notify(ids);
   },
 
-  /** The stage the board shows for an order of a laid-over list. */
-  stageOf(order: FashionOrder): string {
-    return shown.get(recordId(order)) ?? order.status;
+  /** The stages laid over the list shown, by order id. */
+  shownStages(): Record<string, string> {
+    return Object.fromEntries(shown);
   },
 
   subscribe(id: string, listener: () => void): () => void {

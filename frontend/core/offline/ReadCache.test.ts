@@ -30,6 +30,17 @@ describe('ReadCache', () => {
     expect(ReadCache.get('sales:{}') !== null).toBe(visible);
   });
 
+  it('keeps data given as JSON text as if given parsed, and its stored text is read back only for its business', () => {
+    signIn();
+    ReadCache.putText('orders', '{"data":[["o1",7]],"askedAt":5}');
+    expect(ReadCache.get('orders')?.data).toEqual({ data: [['o1', 7]], askedAt: 5 });
+    const parsed: unknown = JSON.parse(ReadCache.keptText('orders')!);
+    expect(ReadCache.ownEntry(parsed)?.data).toEqual({ data: [['o1', 7]], askedAt: 5 });
+    signIn({ ...OWNER, _id: 'u-9', businessId: 'business-2' });
+    expect(ReadCache.ownEntry(parsed)).toBeNull();
+    expect(ReadCache.keptText('missing')).toBeNull();
+  });
+
   it('a user record without a business id scopes entries to that user', () => {
     signIn({ _id: 'lone' });
     ReadCache.put('k', 1);

@@ -43,9 +43,27 @@ export interface PutOptions {
 /** Keeps the last good answer of a list query, dropping the oldest answers beyond the budget; never fails. */
 function put<T>(key: string, data: T, options: PutOptions = {}): void {
   const entry: StoredEntry<T> = { data, cachedAt: new Date().toISOString(), scope: currentBusinessScope() };
+  let text: string;
+  try {
+    text = JSON.stringify(entry);
+  } catch {
+    return;
+  }
+  store(key, text, options);
+}
+
+/**
+ * `put` for data already written as JSON text (by a row source's worker, for a list too big to
+ * stringify on the page): kept as if `put` had been given the parsed data. The text must be JSON.
+ */
+function putText(key: string, dataText: string, options: PutOptions = {}): void {
+  const rest = JSON.stringify({ cachedAt: new Date().toISOString(), scope: currentBusinessScope() });
+  store(key, `{"data":${dataText},${rest.slice(1)}`, options);
+}
+
+function store(key: string, text: string, options: PutOptions): void {
   const storageKey = cacheEntryKey(key);
   try {
-    const text = JSON.stringify(entry);
     const spared = new Set((options.sparing ?? []).map(cacheEntryKey));
     spared.delete(storageKey);
     let index = readIndex().filter(([kept]) => kept !== storageKey);
@@ -81,14 +99,31 @@ function put<T>(key: string, data: T, options: PutOptions = {}): void {
 function get<T = unknown>(key: string): CacheEntry<T> | null {
   try {
     const text = localStorage.getItem(cacheEntryKey(key));
-    if (text === null) return null;
-    const entry = JSON.parse(text) as StoredEntry<T> | null;
-    if (entry === null || typeof entry !== 'object' || !('data' in entry)) return null;
-    if ((entry.scope ?? null) !== currentBusinessScope()) return null;
-    return { data: entry.data, cachedAt: entry.cachedAt };
+    return text === null ? null : ownEntry<T>(JSON.parse(text));
   } catch {
     return null;
   }
+}
+
+/**
+ * The stored text of the entry under `key`, for one too big to parse on the page: whoever parses
+ * it (a row source's worker) finds the answer under `data`, and hands the parsed entry (without
+ * its data, if need be) to `ownEntry` before showing anything of it.
+ */
+function keptText(key: string): string | null {
+  try {
+    return localStorage.getItem(cacheEntryKey(key));
+  } catch {
+    return null;
+  }
+}
+
+/** A parsed entry as `get` gives it, or null when it is none or another business's. */
+function ownEntry<T = unknown>(parsed: unknown): CacheEntry<T> | null {
+  if (parsed === null || typeof parsed !== 'object' || !('data' in parsed)) return null;
+  const entry = parsed as StoredEntry<T>;
+  if ((entry.scope ?? null) !== currentBusinessScope()) return null;
+  return { data: entry.data, cachedAt: entry.cachedAt };
 }
 
 /** What is kept of an answer: an object answer as it came, a bare list as {data}. */
@@ -120,4 +155,4 @@ async function readThrough(key: string, load: () => Promise<unknown>): Promise<R
   }
 }
 
-export const ReadCache = { put, get, readThrough };
+export const ReadCache = { put, putText, get, keptText, ownEntry, readThrough };

@@ -47,6 +47,8 @@ describe('row keeper: a view of the kept list, one page of it', () => {
     ['blank search means any', { page: 1, limit: 10, search: { text: '  ', fields: ['name'] } }, 'abcdef', { total: 6, page: 1, lastPage: 1 }],
     ['filter, search and sort together, then paged', { page: 2, limit: 1, filters: { category: 'Drinks' }, search: { text: 'cola', fields: ['name'] }, sort: { key: 'quantity', direction: 'asc' } }, 'c', { total: 2, page: 2, lastPage: 2 }],
     ['nothing matches: one empty page', { page: 3, limit: 20, search: { text: 'zzz', fields: ['name'] } }, '', { total: 0, page: 1, lastPage: 1 }],
+    ['a filter sees the values laid over rows, by row key', { page: 1, limit: 10, filters: { category: 'Bakery' }, overrides: { key: '_id', field: 'category', values: { b: 'Drinks', e: 'Bakery' } } }, 'ef', { total: 2, page: 1, lastPage: 1 }],
+    ['a sort orders by the values laid over rows', { page: 1, limit: 10, sort: { key: 'quantity', direction: 'asc' }, overrides: { key: '_id', field: 'quantity', values: { c: 1 } } }, 'cbfdae', { total: 6, page: 1, lastPage: 1 }],
   ])('%s', (_label, query, expected, meta) => {
     const keeper = createRowKeeper();
     const reply = loaded(keeper, 1, { items: ROWS }, query);
@@ -91,5 +93,21 @@ describe('row keeper: a view of the kept list, one page of it', () => {
     expect(keeper.handle({ kind: 'release', id: 1 })).toBeNull();
     expect(keeper.handle({ kind: 'page', id: 1, query: { page: 1, limit: 2 } })).toMatchObject({ kind: 'failed', id: 1 });
     expect(keeper.keptCount()).toBe(1);
+  });
+
+  it('packs a kept list into columns as JSON text, and reads it back from inside a stored entry', () => {
+    const columns = [{ name: '_id' }, { name: 'label', from: ['name'] }, { name: 'category', oneOf: ['Bakery', 'Drinks'] }];
+    const keeper = createRowKeeper();
+    loaded(keeper, 1, { items: ROWS.slice(1, 5) }, { page: 1, limit: 1 });
+    const packed = keeper.handle({ kind: 'pack', id: 1, columns });
+    if (packed?.kind !== 'packed') throw new Error(`not packed: ${JSON.stringify(packed)}`);
+    expect(JSON.parse(packed.text)).toEqual([['b', 'Bread', 0], ['c', 'Cola 50cl', 1], ['d', 'cola 35cl', 1], ['e', 'Eggs', null]]);
+
+    const entry = `{"data":{"data":${packed.text},"askedAt":5},"cachedAt":"2026-12-01T00:00:00.000Z"}`;
+    const reply = keeper.handle({ kind: 'load', id: 2, body: entry, listKey: 'data.data', query: { page: 1, limit: 10, filters: { category: 'Drinks' } }, columns });
+    if (reply?.kind !== 'loaded') throw new Error(`not loaded: ${JSON.stringify(reply)}`);
+    expect(reply.rest).toEqual({ data: { askedAt: 5 }, cachedAt: '2026-12-01T00:00:00.000Z' });
+    expect(reply.page.rows).toEqual([{ _id: 'c', label: 'Cola 50cl', category: 'Drinks' }, { _id: 'd', label: 'cola 35cl', category: 'Drinks' }]);
+    expect(keeper.handle({ kind: 'pack', id: 9, columns })).toMatchObject({ kind: 'failed', id: 9 });
   });
 });

@@ -1,4 +1,5 @@
 import { createRowKeeper, type RowReply, type RowRequest } from './rowKeeper';
+import type { RowColumn } from './rowColumns';
 import type { RowPage, RowPageQuery } from './rowQuery';
 
 /** The worker could not be started (or stopped answering): the request never reached a keeper. */
@@ -17,9 +18,19 @@ export interface LoadedList<Rest> {
 
 /** Lists kept off the main thread: a body goes in once, pages come out by message. */
 export interface RowSource {
-  /** Parses `body` (handed over, not copied) and keeps its list `listKey`; answers with its first page. */
-  load<Rest = Record<string, unknown>>(body: ArrayBuffer, listKey: string, query: RowPageQuery): Promise<LoadedList<Rest>>;
+  /**
+   * Parses `body` (an ArrayBuffer is handed over, not copied) and keeps its list `listKey`;
+   * answers with its first page. With `columns`, rows kept packed (`pack`) are read back as objects.
+   */
+  load<Rest = Record<string, unknown>>(
+    body: ArrayBuffer | string,
+    listKey: string,
+    query: RowPageQuery,
+    columns?: readonly RowColumn[],
+  ): Promise<LoadedList<Rest>>;
   page(id: number, query: RowPageQuery): Promise<RowPage>;
+  /** The whole kept list, each row packed into `columns`, as JSON text. */
+  pack(id: number, columns: readonly RowColumn[]): Promise<string>;
   /** Forgets a list no page will be asked of again. */
   release(id: number): void;
   close(): void;
@@ -98,9 +109,9 @@ export function openRowSource(): RowSource {
   }
 
   return {
-    async load<Rest>(body: ArrayBuffer, listKey: string, query: RowPageQuery) {
+    async load<Rest>(body: ArrayBuffer | string, listKey: string, query: RowPageQuery, columns?: readonly RowColumn[]) {
       const id = nextId++;
-      const reply = await ask({ kind: 'load', id, body, listKey, query }, [body]);
+      const reply = await ask({ kind: 'load', id, body, listKey, query, columns }, typeof body === 'string' ? [] : [body]);
       if (reply.kind !== 'loaded') throw new Error('Unexpected reply to a load.');
       return { id, rest: reply.rest as Rest | null, page: reply.page };
     },
@@ -108,6 +119,11 @@ export function openRowSource(): RowSource {
       const reply = await ask({ kind: 'page', id, query });
       if (reply.kind !== 'page') throw new Error('Unexpected reply to a page.');
       return reply.page;
+    },
+    async pack(id, columns) {
+      const reply = await ask({ kind: 'pack', id, columns });
+      if (reply.kind !== 'packed') throw new Error('Unexpected reply to a pack.');
+      return reply.text;
     },
     release(id) {
       channel.send(nextSeq++, { kind: 'release', id }, []);
