@@ -206,6 +206,8 @@ describe('documents journey in Chromium', () => {
     );
     // The first till learns of the other's invoice at its next sync.
     await first.getByRole('button', { name: 'Sync Data' }).click();
+    // The register draws only the rows in view: look the new one up rather than scroll to it.
+    await first.getByPlaceholder('Search invoices…').fill('Till Two');
     await first.getByRole('row').filter({ hasText: 'Till Two Provisions' }).getByText(renamed).waitFor();
     await Promise.all(tills.map((context) => context.close()));
   });

@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -9,6 +9,7 @@ import { OWNER, setOnline, signIn } from '../test/session';
 import { defaultPaymentLine } from './defaultPaymentLine';
 import { EstimatesScreen } from './EstimatesScreen';
 import { InvoicesScreen } from './InvoicesScreen';
+import { REGISTER_ROW_HEIGHT } from './RegisterScreen';
 
 beforeEach(() => {
   vi.spyOn(window, 'alert').mockImplementation(() => undefined);
@@ -146,6 +147,56 @@ describe('InvoicesScreen', () => {
     expect(rowTexts()).toEqual(['Bode Stores']);
     act(() => store().deleteDoc('invoices', 'INV-1'));
     expect(screen.getByText('No invoices found. Create one!')).toBeInTheDocument();
+  });
+
+  it('draws only the rows of the page in view, follows the scroll, and acts on the row pressed', async () => {
+    signIn();
+    setOnline(false, false);
+    // jsdom lays nothing out: the list's box is given room for 10 rows.
+    vi.spyOn(Element.prototype, 'clientHeight', 'get').mockReturnValue(10 * REGISTER_ROW_HEIGHT);
+    const invoices = Array.from({ length: 120 }, (_, n) => ({
+      id: `INV-${n}`, client: `Client ${n % 2 === 0 ? 'Even' : 'Odd'} ${n}`, amount: 100 + n, date: '2026-12-01', due: '2026-12-31', status: 'Paid', createdAt: '',
+    }));
+    useCollectionsStore.getState().setCollection('invoices', invoices);
+    const user = userEvent.setup();
+    const { container } = render(<InvoicesScreen tabId="invoices" />);
+    const box = container.querySelector('.documents-register-rows') as HTMLDivElement;
+    const scrollTo = (top: number) => {
+      Object.defineProperty(box, 'scrollTop', { value: top, writable: true, configurable: true });
+      fireEvent.scroll(box);
+    };
+    const numbers = () => screen.getAllByRole('row').slice(1).map((row) => within(row).getAllByRole('cell')[0].textContent);
+    const range = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => `INV-${from + i}`);
+
+    // Page 1 holds 50; the 10 in view and 3 beyond the lower edge are drawn.
+    expect(numbers()).toEqual(range(0, 13));
+    scrollTo(40 * REGISTER_ROW_HEIGHT);
+    expect(numbers()).toEqual(range(37, 50));
+    await user.click(within(screen.getAllByRole('row').at(-1)!).getByRole('button', { name: 'Delete' }));
+    expect(useCollectionsStore.getState().collections.invoices.map((doc) => doc.id)).not.toContain('INV-49');
+    expect(numbers()).toEqual(range(37, 51).filter((id) => id !== 'INV-49'));
+
+    // A search starts again at the top of its matches.
+    await user.type(screen.getByPlaceholderText('Search invoices…'), 'odd');
+    expect(numbers()).toEqual(range(0, 26).filter((_, n) => n % 2 === 1));
+    await user.click(screen.getAllByRole('button', { name: 'View' })[2]);
+    expect(within(screen.getByRole('dialog')).getByTestId('document-page')).toHaveTextContent('INV-5');
+  });
+
+  it('brings an invoice just saved into view below rows that fill the list', async () => {
+    signIn();
+    setOnline(false, false);
+    vi.spyOn(Element.prototype, 'clientHeight', 'get').mockReturnValue(5 * REGISTER_ROW_HEIGHT);
+    useCollectionsStore.getState().setCollection('invoices', Array.from({ length: 20 }, (_, n) => (
+      { id: `INV-${n}`, client: `Client ${n}`, amount: 1, date: '2026-12-01', due: '2026-12-31', status: 'Paid', createdAt: '' })));
+    const user = userEvent.setup();
+    render(<InvoicesScreen tabId="invoices" />);
+    expect(rowTexts()).not.toContain('Client 19');
+    await user.click(screen.getByRole('button', { name: '+ Create Invoice' }));
+    const form = await fillInvoice(user, { client: 'Mama Put', amount: '15000', date: '2026-12-01', due: '2026-12-31' });
+    await user.click(within(form).getByRole('button', { name: 'Save Invoice' }));
+    expect(rowTexts()).toContain('Mama Put');
+    expect(rowTexts()).toContain('Client 19');
   });
 
   it('downloads the PDF of a synced invoice as "{id}.pdf"', async () => {

@@ -4,6 +4,7 @@ import { useCollectionsStore, type CollectionDoc } from '../core/sync/Collection
 import { Badge } from '../core/widgets/Badge';
 import { formatNaira } from '../core/widgets/formatNaira';
 import { PaginationBar } from '../core/widgets/PaginationBar';
+import { WindowedTable } from '../core/widgets/WindowedTable';
 import { DocumentFormOverlay } from './DocumentFormOverlay';
 import { startingForm, statusTone, type DocumentForm, type DocumentKind } from './documentKinds';
 import { drawDocumentNumber } from './documentNumbers';
@@ -14,6 +15,10 @@ import { searchRegister, useCreationQueued, useRegister } from './useRegister';
 import './documents.css';
 
 export const REGISTER_PAGE_SIZES = [50, 100, 200];
+/** Pixels; documents.css draws every register row exactly this tall. */
+export const REGISTER_ROW_HEIGHT = 52;
+
+const documentId = (doc: CollectionDoc) => doc.id;
 
 /** What the register shows: the search and the page of its matches. */
 interface RegisterView {
@@ -35,6 +40,7 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
   const [formOpen, setFormOpen] = useState(false);
   const [form, setForm] = useState<DocumentForm>(() => startingForm(kind));
   const [viewing, setViewing] = useState<string | null>(null);
+  const [lastSaved, setLastSaved] = useState<string | null>(null);
 
   const found = useMemo(() => searchRegister(register, shownView.search), [register, shownView.search]);
   const shown = useMemo(() => catalogPage(found, shownView.page, shownView.size), [found, shownView.page, shownView.size]);
@@ -58,6 +64,7 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
       [kind.termField]: filled.term.trim(),
       status: filled.status,
     });
+    setLastSaved(id);
     setFormOpen(false);
     setForm(startingForm(kind));
   };
@@ -91,8 +98,15 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
         ) : shown.rows.length === 0 ? (
           <div className="muted documents-empty">{kind.emptyText}</div>
         ) : (
-          <table className="data-table documents-register-table">
-            <thead>
+          <WindowedTable
+            className="documents-register-rows"
+            tableClassName="data-table documents-register-table"
+            rows={shown.rows}
+            rowKey={documentId}
+            rowHeight={REGISTER_ROW_HEIGHT}
+            resetKey={shownView}
+            revealKey={lastSaved}
+            head={
               <tr>
                 <th>{kind.numberHeader}</th>
                 <th>Client</th>
@@ -102,13 +116,11 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
                 <th>Status</th>
                 <th>Actions</th>
               </tr>
-            </thead>
-            <tbody>
-              {shown.rows.map((doc) => (
-                <RegisterRowView key={doc.id} kind={kind} doc={doc} canManage={canManage} onView={setViewing} onDelete={deleteDoc} />
-              ))}
-            </tbody>
-          </table>
+            }
+            renderRow={(doc) => (
+              <RegisterRowView kind={kind} doc={doc} canManage={canManage} onView={setViewing} onDelete={deleteDoc} />
+            )}
+          />
         )}
         {found.length > REGISTER_PAGE_SIZES[0] && (
           <PaginationBar
@@ -147,7 +159,7 @@ const RegisterRowView = memo(function RegisterRowView({ kind, doc, canManage, on
       <td>
         <strong className="documents-number">{doc.id}</strong>
         {doc.syncError !== undefined && (
-          <div className="documents-sync-error" role="note">
+          <div className="documents-sync-error" role="note" title={doc.syncError}>
             <Badge tone="danger">Not synced</Badge> {doc.syncError}
           </div>
         )}

@@ -15,3 +15,5 @@ export { DataTable, pagerFor, type DataTableProps, type TableColumn } from './Da
 export { FilterBar, type FilterBarProps, type FilterField, type FilterOption } from './FilterBar';
 export { useClientPaging } from './useClientPaging';
 export { clientPage } from './clientPage';
+export { WindowedTable, type WindowedTableProps } from './WindowedTable';
+export { rowWindow, type RowWindow, type RowWindowInput } from './rowWindow';
