@@ -110,9 +110,9 @@ describe('WindowedTable', () => {
 
   it('scrolls just enough to show a row when asked to reveal it, once per new key', () => {
     const { container, rerender } = render(<Table rows={names(100)} revealKey="row 50" />);
-    // Its lower edge meets the box's: 51 rows of 40 less the 200 of the box.
-    expect(box(container).scrollTop).toBe(1840);
-    expect(drawn()).toEqual(names(100).slice(44, 53));
+    // Its lower edge, with a row's room for the header, meets the box's: 52 rows of 40 less the 200 of the box.
+    expect(box(container).scrollTop).toBe(1880);
+    expect(drawn()).toEqual(names(100).slice(45, 54));
     rerender(<Table rows={names(100)} revealKey="row 10" />);
     expect(box(container).scrollTop).toBe(400);
     rerender(<Table rows={names(100)} revealKey="row 12" />);

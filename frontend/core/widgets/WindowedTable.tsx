@@ -44,12 +44,19 @@ export function WindowedTable<Row>({
   const [scrollTop, setScrollTop] = useState(0);
   const [viewportHeight, setViewportHeight] = useState(0);
   const [focusedKey, setFocusedKey] = useState<string | null>(null);
+  // Where the box is scrolled and how tall it is, as last seen: reading or writing them on the box
+  // in the middle of a redraw would make the browser lay the page out there and then again.
+  const scrolledRef = useRef(0);
+  const heightRef = useRef(0);
 
   useLayoutEffect(() => {
     const box = boxRef.current;
     if (!box) return;
     // Without a layout (a test's DOM) the box measures 0: assume it fills the window.
-    const measure = () => setViewportHeight(box.clientHeight || window.innerHeight);
+    const measure = () => {
+      heightRef.current = box.clientHeight || window.innerHeight;
+      setViewportHeight(heightRef.current);
+    };
     measure();
     if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(measure);
@@ -63,7 +70,8 @@ export function WindowedTable<Row>({
       firstRender.current = false;
       return;
     }
-    if (boxRef.current) boxRef.current.scrollTop = 0;
+    if (boxRef.current && scrolledRef.current !== 0) boxRef.current.scrollTop = 0;
+    scrolledRef.current = 0;
     setScrollTop(0);
   }, [resetKey]);
 
@@ -72,16 +80,16 @@ export function WindowedTable<Row>({
     if (revealKey === null || !box) return;
     const at = rows.findIndex((row) => rowKey(row) === revealKey);
     if (at < 0) return;
-    // Rows sit under the header, which the box scrolls with the rows.
-    const header = box.querySelector('thead')?.getBoundingClientRect().height ?? 0;
-    const height = box.clientHeight || window.innerHeight;
+    // Rows sit under the header, which scrolls with them; a row's room more than it needs.
     const top = at * rowHeight;
-    const bottom = header + (at + 1) * rowHeight;
-    let next = box.scrollTop;
-    if (top < next) next = top;
-    else if (bottom > next + height) next = bottom - height;
-    if (next === box.scrollTop) return;
+    const bottom = (at + 2) * rowHeight;
+    const now = scrolledRef.current;
+    let next = now;
+    if (top < now) next = top;
+    else if (bottom > now + heightRef.current) next = bottom - heightRef.current;
+    if (next === now) return;
     box.scrollTop = next;
+    scrolledRef.current = next;
     setScrollTop(next);
     // Only a new key is revealed: the list changing later leaves the scroll to the user.
   }, [revealKey]);
@@ -89,6 +97,7 @@ export function WindowedTable<Row>({
   // Redraw only when the scroll crosses a row, not on every pixel.
   const onScroll = useCallback(() => {
     const top = boxRef.current?.scrollTop ?? 0;
+    scrolledRef.current = top;
     setScrollTop((now) => (Math.floor(now / rowHeight) === Math.floor(top / rowHeight) ? now : top));
   }, [rowHeight]);
 
