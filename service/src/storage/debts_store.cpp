@@ -103,15 +103,16 @@ ListRow debt_list_row(const Stmt& q) {
   return row;
 }
 
-// What a search of the debts looks at: in list order (time recorded, then id), each one's type
-// and status and its party's name and phone.
+// What a search of the debts looks at: each one's place in the list (time recorded, then id), its
+// type and status and its party's name and phone.
 const ListSource& debt_list() {
   static const ListSource list{
       "debts",
       [](Database& db, const std::string& business_id, const std::function<void(ListRow)>& add) {
+        // In the table's own order, sorted by the copy (see expense_list).
         auto q = db.prepare(
-            "SELECT rowid, created_at, id, type, status, party_name, party_phone FROM debts"
-            " WHERE business_id = ?1 ORDER BY created_at, id");
+            "SELECT rowid, created_at, id, type, status, party_name, party_phone FROM debts NOT INDEXED"
+            " WHERE business_id = ?1");
         q.args(business_id);
         while (q.step()) add(debt_list_row(q));
       },

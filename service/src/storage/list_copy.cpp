@@ -1,6 +1,7 @@
 #include "storage/list_copy.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,10 @@ bool holds(const std::string& texts, const std::string& term) {
   return term.find('\0') == std::string::npos && texts.find(term) != std::string::npos;
 }
 
+// Up to this many rows written since the copy's number are each looked for on their own; more
+// take one pass over the copy.
+constexpr std::size_t kFewRows = 16;
+
 class ListCopy {
  public:
   std::mutex mutex;  // held while the copy is read, brought up to date or searched
@@ -124,9 +129,17 @@ class ListCopy {
     if (static_cast<std::int64_t>(touched.size()) != to - from) return false;
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                               [&](const Row& r) { return std::binary_search(touched.begin(), touched.end(), r.rowid); }),
-                rows_.end());
+    if (touched.size() <= kFewRows) {
+      // Rows written lately are mostly the newest: looked for from the end.
+      for (auto rowid : touched) {
+        auto at = std::find_if(rows_.rbegin(), rows_.rend(), [&](const Row& r) { return r.rowid == rowid; });
+        if (at != rows_.rend()) rows_.erase(std::next(at).base());
+      }
+    } else {
+      rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                                 [&](const Row& r) { return std::binary_search(touched.begin(), touched.end(), r.rowid); }),
+                  rows_.end());
+    }
     for (auto rowid : touched) {
       auto row = list.read_one(db, business_id, rowid);
       if (!row) continue;  // deleted, or another business's
@@ -148,8 +161,8 @@ class ListCopy {
 
   // Names only ever gain numbers, so a number stays valid for the copy's life.
   std::uint32_t number_of(const std::string& name) {
-    auto [at, added] = numbers_.emplace(name, static_cast<std::uint32_t>(numbers_.size()));
-    return at->second;
+    if (auto at = numbers_.find(name); at != numbers_.end()) return at->second;
+    return numbers_.emplace(name, static_cast<std::uint32_t>(numbers_.size())).first->second;
   }
 
   std::optional<std::int64_t> version_;  // of the list the rows show; none before the first read
