@@ -40,7 +40,10 @@ TEST(BusinessRemoval, TakesStaffAndFormerStaffWithItAndLeavesTheOtherShopWhole) 
     for (auto sql : {"SELECT count(*) FROM users WHERE business_id = ?1",
                      "SELECT count(*) FROM former_members WHERE business_id = ?1",
                      "SELECT count(*) FROM sales WHERE business_id = ?1",
-                     "SELECT count(*) FROM inventory_items WHERE business_id = ?1"}) {
+                     "SELECT count(*) FROM inventory_items WHERE business_id = ?1",
+                     "SELECT count(*) FROM expenses WHERE business_id = ?1",
+                     "SELECT count(*) FROM list_versions WHERE business_id = ?1",
+                     "SELECT count(*) FROM list_changes WHERE business_id = ?1"}) {
       EXPECT_EQ(count_of(*db, sql, demo->business_id), 0) << sql;
     }
     EXPECT_EQ(count_of(*db, "SELECT count(*) FROM former_members WHERE business_id = ?1", other.business_id), 1);

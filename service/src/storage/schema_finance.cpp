@@ -251,6 +251,28 @@ DROP TRIGGER debt_search_delete;
 DROP TRIGGER debt_search_update;
 DROP TABLE debt_search;
 )SQL"},
+      // A business removed takes its lists' numbers and log with it: the removal of its expenses
+      // and debts would otherwise log them under a business that is gone.
+      {305, "lists' numbers and log kept only while their business stands", R"SQL(
+DROP TRIGGER list_writes_logged;
+CREATE TRIGGER list_writes_logged INSTEAD OF INSERT ON list_writes
+WHEN EXISTS (SELECT 1 FROM businesses WHERE id = new.business_id)
+BEGIN
+  INSERT INTO list_versions (business_id, list, version) VALUES (new.business_id, new.list, 1)
+  ON CONFLICT (business_id, list) DO UPDATE SET version = list_versions.version + 1;
+  INSERT INTO list_changes (business_id, list, version, row_number)
+  SELECT business_id, list, version, new.row_number FROM list_versions
+  WHERE business_id = new.business_id AND list = new.list;
+  DELETE FROM list_changes WHERE business_id = new.business_id AND list = new.list AND version <= (
+    SELECT version - 1000 FROM list_versions WHERE business_id = new.business_id AND list = new.list);
+END;
+CREATE TRIGGER lists_removed_with_business AFTER DELETE ON businesses BEGIN
+  DELETE FROM list_changes WHERE business_id = old.id;
+  DELETE FROM list_versions WHERE business_id = old.id;
+END;
+DELETE FROM list_changes WHERE business_id NOT IN (SELECT id FROM businesses);
+DELETE FROM list_versions WHERE business_id NOT IN (SELECT id FROM businesses);
+)SQL"},
   };
 }
 
