@@ -52,10 +52,7 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
 
   const save = (filled: DocumentForm) => {
     const store = useCollectionsStore.getState();
-    const id = drawDocumentNumber(
-      register.docs.map((doc) => doc.id),
-      kind.prefix,
-    );
+    const id = drawDocumentNumber(register.numbers, kind.prefix);
     store.addDoc(kind.collection, {
       id,
       client: filled.client.trim(),

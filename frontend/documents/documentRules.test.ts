@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { EstimateKind, InvoiceKind, startingForm, type DocumentForm } from './documentKinds';
-import { drawDocumentNumber, usedNumbers } from './documentNumbers';
+import { drawDocumentNumber, numberIndex, usedNumbers } from './documentNumbers';
 import { documentFormProblem, isCalendarDay } from './documentRules';
 
 const invoice: DocumentForm = { client: 'Mama Put', amount: 1500, date: '2026-12-01', term: '2026-12-31', status: 'Pending' };
@@ -47,14 +47,26 @@ describe('number draw', () => {
     ['skips used numbers', 0, ['INV-0', 'INV-1'], 'INV-2'],
     ['the one number left', 0.5, every(0, 9999), 'INV-9999'],
     ['from 10000 up once 0–9999 are taken', 0.5, every(0, 10000), 'INV-10000'],
-    ['the first unused above 9999', 0.5, [...every(0, 10000), 'INV-10000', 'INV-10002'], 'INV-10001'],
+    ['above the largest once 0–9999 are taken', 0.5, [...every(0, 10000), 'INV-10000', 'INV-10002'], 'INV-10003'],
+    ['a free number is taken where the draw lands', 0.5, ['INV-0'], 'INV-5000'],
+    ['a number above the range does not fill it', 0, ['INV-0', 'INV-50000', 'EST-1'], 'INV-1'],
   ])('%s', (_label, random, ids, drawn) => {
-    expect(drawDocumentNumber(ids, 'INV-', () => random)).toBe(drawn);
+    expect(drawDocumentNumber(numberIndex(ids, 'INV-'), 'INV-', () => random)).toBe(drawn);
+  });
+
+  it('lands on each free number for exactly one draw where the first lands on a used one', () => {
+    const index = numberIndex([...every(0, 9990), 'INV-9995'], 'INV-');
+    const free = [9990, 9991, 9992, 9993, 9994, 9996, 9997, 9998, 9999];
+    const drawn = free.map((_, k) => {
+      const draws = [0.25, (k + 0.5) / free.length];
+      return drawDocumentNumber(index, 'INV-', () => draws.shift()!);
+    });
+    expect(drawn).toEqual(free.map((n) => `INV-${n}`));
   });
 
   it('never draws a number in use, whatever the chance', () => {
     const ids = every(0, 9990);
-    for (const r of [0, 0.1, 0.5, 0.99, 0.9999999]) expect(ids).not.toContain(drawDocumentNumber(ids, 'INV-', () => r));
+    for (const r of [0, 0.1, 0.5, 0.99, 0.9999999]) expect(ids).not.toContain(drawDocumentNumber(numberIndex(ids, 'INV-'), 'INV-', () => r));
   });
 
   it('reads only numbers written under its own prefix', () => {

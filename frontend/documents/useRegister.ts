@@ -2,12 +2,15 @@ import { useMemo } from 'react';
 import { currentBusinessScope, useSessionStore } from '../core/session/SessionStore';
 import { isCreationQueued, scopedCollection, useCollectionsStore, type CollectionDoc } from '../core/sync/CollectionsStore';
 import type { DocumentKind } from './documentKinds';
+import { numberIndex, type NumberIndex } from './documentNumbers';
 
 /** The documents of one register, with what a search compares them by. */
 export interface Register {
   docs: readonly CollectionDoc[];
   /** Number and client in lower case, one per document, in the same order. */
   searchKeys: readonly string[];
+  /** The numbers in use, read once per change of the register rather than on every save. */
+  numbers: NumberIndex;
 }
 
 // Documents are never changed in place (a change makes a new object), so a key made once per
@@ -36,7 +39,10 @@ export function useRegister(kind: DocumentKind): Register {
     () => scopedCollection({ collections, actionQueue, scopes }, kind.collection, signedIn && user ? currentBusinessScope() : null),
     [collections, actionQueue, scopes, user, signedIn, kind.collection],
   );
-  return useMemo(() => ({ docs, searchKeys: docs.map(searchKeyOf) }), [docs]);
+  return useMemo(
+    () => ({ docs, searchKeys: docs.map(searchKeyOf), numbers: numberIndex(docs.map((doc) => doc.id), kind.prefix) }),
+    [docs, kind.prefix],
+  );
 }
 
 /** True while the creation of that document waits to be sent: the service has no PDF of it yet. */

@@ -89,7 +89,6 @@ async function sendAction(action: CollectionAction): Promise<unknown> {
   const id = typeof action.payload?.id === 'string' ? action.payload.id : '';
   switch (action.type) {
     case 'ADD':
-      console.log(`[Sync] Sending ADD payload to /${path}:`, action.payload);
       return (await ApiClient.post(`/${path}`, action.payload, { headers: { 'Idempotency-Key': action.id } })).data;
     case 'UPDATE':
       await ApiClient.put(`/${path}/${id}`, action.payload);
