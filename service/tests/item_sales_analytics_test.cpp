@@ -2,6 +2,11 @@
 // tailoring workspace's analytics page may read it too.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "domain/sales_calendar.hpp"
 #include "sales_fixture.hpp"
 
@@ -86,18 +91,10 @@ TEST(ItemSalesAnalytics, ListsEverySoldItemAndTheSummaryCountsThemAll) {
   EXPECT_DOUBLE_EQ(body["summary"]["totalSalesAmount"], 1200);
 }
 
-// The figures of a period come from kept monthly and daily totals; after every kind of write
-// they must equal a recount of the sales for whole months, parts of months, open ends, a year's
-// turn and one branch.
-TEST(ItemSalesAnalytics, FiguresEqualARecountAfterEveryWrite) {
-  TestServer server;
-  Shop shop{server, server.signInAsOwner()};
-  auto annex = shop.post("/branches", {{"branchName", "Annex"}, {"location", "Yaba"}});
-  ASSERT_EQ(annex.status, 201) << annex.raw;
-  const std::string annex_id = data_of(annex.body)["_id"];
-  json soap = shop.item("Soap", {{"quantityInPiece", 500}});
-  json rice = carton_item(shop, "Rice");
+namespace {
 
+// The sales a test made, kept beside the service as a model: what each period must show.
+struct Ledger {
   struct Line {
     std::string name;
     double pieces, amount;
@@ -106,33 +103,36 @@ TEST(ItemSalesAnalytics, FiguresEqualARecountAfterEveryWrite) {
     std::string id, lagos_day, branch;
     std::vector<Line> lines;
   };
-  std::vector<Sold> sold;
-  auto sell_at = [&](std::vector<json> lines, std::vector<Line> model, const std::string& at,
-                     const std::string& lagos_day, const std::string& branch = "") {
-    json sale = sell(shop, std::move(lines), branch.empty() ? json::object() : json{{"branchId", branch}});
-    EXPECT_EQ(shop.patch("/sales/" + sale["_id"].get<std::string>(), {{"createdAt", at}}).status, 200);
-    sold.push_back({sale["_id"], lagos_day, branch.empty() ? shop.branch : branch, std::move(model)});
-  };
-  auto move = [&](std::size_t n, const std::string& at, const std::string& lagos_day) {
-    EXPECT_EQ(shop.patch("/sales/" + sold[n].id, {{"createdAt", at}}).status, 200);
-    sold[n].lagos_day = lagos_day;
-  };
-
   struct Period {
     std::string query, first, last, branch;  // Lagos days, both included; branch empty = all
   };
-  const std::vector<Period> periods = {
-      {"", "0000-00-00", "9999-99-99", ""},
-      {"startDate=2025-02-01&endDate=2025-02-28", "2025-02-01", "2025-02-28", ""},
-      {"startDate=2025-01-20&endDate=2025-03-10", "2025-01-20", "2025-03-10", ""},
-      {"startDate=2025-02-10&endDate=2025-02-20", "2025-02-10", "2025-02-20", ""},
-      {"startDate=2025-01-01&endDate=2025-02-28", "2025-01-01", "2025-02-28", ""},
-      {"startDate=2024-12-15&endDate=2025-01-31", "2024-12-15", "2025-01-31", ""},
-      {"startDate=2025-03-01", "2025-03-01", "9999-99-99", ""},
-      {"endDate=2025-02-14", "0000-00-00", "2025-02-14", ""},
-      {"startDate=2025-01-01&endDate=2025-03-31&branchId=" + annex_id, "2025-01-01", "2025-03-31", annex_id},
-  };
-  auto check = [&](const std::string& after) {
+
+  Shop& shop;
+  std::vector<Sold> sold;
+
+  void sell_at(std::vector<json> lines, std::vector<Line> model, const std::string& at, const std::string& lagos_day,
+               const std::string& branch = "") {
+    json sale = sell(shop, std::move(lines), branch.empty() ? json::object() : json{{"branchId", branch}});
+    EXPECT_EQ(shop.patch("/sales/" + sale["_id"].get<std::string>(), {{"createdAt", at}}).status, 200);
+    sold.push_back({sale["_id"], lagos_day, branch.empty() ? shop.branch : branch, std::move(model)});
+  }
+  void move(std::size_t n, const std::string& at, const std::string& lagos_day) {
+    EXPECT_EQ(shop.patch("/sales/" + sold[n].id, {{"createdAt", at}}).status, 200);
+    sold[n].lagos_day = lagos_day;
+  }
+  void remove(std::size_t n) {
+    EXPECT_EQ(shop.del("/sales/" + sold[n].id).status, 200);
+    sold.erase(sold.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+
+  // Most pieces first, then most amount, then by id.
+  static std::tuple<double, double, std::string> order_key(const json& row) {
+    return {-row["quantitySold"].get<double>(), -row["sumAmount"].get<double>(), row["_id"].get<std::string>()};
+  }
+
+  // Each period's rows, their order (most pieces, then most amount, then id) and its summary
+  // against a recount of the model.
+  void expect_recount(const std::vector<Period>& periods, const std::string& after) {
     for (const auto& p : periods) {
       std::map<std::string, std::pair<double, double>> want;  // name -> pieces, amount
       for (const auto& s : sold) {
@@ -146,13 +146,16 @@ TEST(ItemSalesAnalytics, FiguresEqualARecountAfterEveryWrite) {
       ASSERT_EQ(res.status, 200) << res.raw;
       const json& items = res.body["items"];
       ASSERT_EQ(items.size(), want.size()) << after << " " << p.query << " " << res.raw;
-      double pieces = 0, amount = 0, previous = 1e18;
+      double pieces = 0, amount = 0;
+      const json* previous = nullptr;
       for (const auto& row : items) {
         const auto& w = want[row["name"].get<std::string>()];
         EXPECT_DOUBLE_EQ(row["quantitySold"], w.first) << after << " " << p.query << " " << row.dump();
         EXPECT_DOUBLE_EQ(row["sumAmount"], w.second) << after << " " << p.query << " " << row.dump();
-        EXPECT_LE(row["quantitySold"].get<double>(), previous) << after << " " << p.query << ": best sellers first";
-        previous = row["quantitySold"];
+        if (previous) {
+          EXPECT_LT(order_key(*previous), order_key(row)) << after << " " << p.query << ": best sellers first";
+        }
+        previous = &row;
         pieces += w.first;
         amount += w.second;
       }
@@ -160,29 +163,112 @@ TEST(ItemSalesAnalytics, FiguresEqualARecountAfterEveryWrite) {
       EXPECT_DOUBLE_EQ(res.body["summary"]["totalQuantitySold"], pieces) << after << " " << p.query;
       EXPECT_DOUBLE_EQ(res.body["summary"]["totalSalesAmount"], amount) << after << " " << p.query;
     }
+  }
+};
+
+std::string make_branch(Shop& shop, const std::string& name) {
+  auto res = shop.post("/branches", {{"branchName", name}, {"location", "Yaba"}});
+  EXPECT_EQ(res.status, 201) << res.raw;
+  return data_of(res.body)["_id"];
+}
+
+}  // namespace
+
+// The figures of a period come from kept monthly and daily totals; after every kind of write
+// they must equal a recount of the sales for whole months, parts of months, open ends, a year's
+// turn and one branch.
+TEST(ItemSalesAnalytics, FiguresEqualARecountAfterEveryWrite) {
+  TestServer server;
+  Shop shop{server, server.signInAsOwner()};
+  const std::string annex_id = make_branch(shop, "Annex");
+  json soap = shop.item("Soap", {{"quantityInPiece", 500}});
+  json rice = carton_item(shop, "Rice");
+  Ledger book{shop, {}};
+
+  const std::vector<Ledger::Period> periods = {
+      {"", "0000-00-00", "9999-99-99", ""},
+      {"startDate=2025-02-01&endDate=2025-02-28", "2025-02-01", "2025-02-28", ""},
+      {"startDate=2025-01-20&endDate=2025-03-10", "2025-01-20", "2025-03-10", ""},
+      {"startDate=2025-02-10&endDate=2025-02-20", "2025-02-10", "2025-02-20", ""},
+      {"startDate=2025-01-01&endDate=2025-02-28", "2025-01-01", "2025-02-28", ""},
+      {"startDate=2024-12-15&endDate=2025-01-31", "2024-12-15", "2025-01-31", ""},
+      {"startDate=2025-03-01", "2025-03-01", "9999-99-99", ""},
+      {"endDate=2025-02-14", "0000-00-00", "2025-02-14", ""},
+      {"startDate=2025-01-01&endDate=2025-03-31&branchId=" + annex_id, "2025-01-01", "2025-03-31", annex_id},
   };
 
-  sell_at({line(soap, 4, "piece", 100)}, {{"Soap", 4, 400}}, "2024-12-31T22:59:00Z", "2024-12-31");
-  sell_at({line(rice, 1, "carton", 6000), line(soap, 2, "piece", 100), line(rice, 1, "piece", 300)},
-          {{"Rice", 24, 6000}, {"Soap", 2, 200}, {"Rice", 1, 300}}, "2025-01-31T23:30:00Z", "2025-02-01");
-  sell_at({line(soap, 1, "piece", 100)}, {{"Soap", 1, 100}}, "2025-02-14T12:00:00Z", "2025-02-14");
-  sell_at({line(soap, 7, "piece", 100)}, {{"Soap", 7, 700}}, "2025-02-28T22:30:00Z", "2025-02-28", annex_id);
-  sell_at({line(rice, 3, "piece", 300)}, {{"Rice", 3, 900}}, "2025-03-05T09:00:00Z", "2025-03-05", annex_id);
-  check("after selling");
+  book.sell_at({line(soap, 4, "piece", 100)}, {{"Soap", 4, 400}}, "2024-12-31T22:59:00Z", "2024-12-31");
+  book.sell_at({line(rice, 1, "carton", 6000), line(soap, 2, "piece", 100), line(rice, 1, "piece", 300)},
+               {{"Rice", 24, 6000}, {"Soap", 2, 200}, {"Rice", 1, 300}}, "2025-01-31T23:30:00Z", "2025-02-01");
+  book.sell_at({line(soap, 1, "piece", 100)}, {{"Soap", 1, 100}}, "2025-02-14T12:00:00Z", "2025-02-14");
+  book.sell_at({line(soap, 7, "piece", 100)}, {{"Soap", 7, 700}}, "2025-02-28T22:30:00Z", "2025-02-28", annex_id);
+  book.sell_at({line(rice, 3, "piece", 300)}, {{"Rice", 3, 900}}, "2025-03-05T09:00:00Z", "2025-03-05", annex_id);
+  book.expect_recount(periods, "after selling");
 
-  move(1, "2025-03-01T10:00:00Z", "2025-03-01");  // to another month
-  move(2, "2025-02-15T12:00:00Z", "2025-02-15");  // within its month
-  move(0, "2025-01-01T00:30:00Z", "2025-01-01");  // to the next year
-  check("after moving");
+  book.move(1, "2025-03-01T10:00:00Z", "2025-03-01");  // to another month
+  book.move(2, "2025-02-15T12:00:00Z", "2025-02-15");  // within its month
+  book.move(0, "2025-01-01T00:30:00Z", "2025-01-01");  // to the next year
+  book.expect_recount(periods, "after moving");
 
-  EXPECT_EQ(shop.del("/sales/" + sold[1].id).status, 200);
-  sold.erase(sold.begin() + 1);
-  check("after deleting the sale with two rice lines");
-  while (!sold.empty()) {
-    EXPECT_EQ(shop.del("/sales/" + sold.back().id).status, 200);
-    sold.pop_back();
+  book.remove(1);
+  book.expect_recount(periods, "after deleting the sale with two rice lines");
+  while (!book.sold.empty()) book.remove(book.sold.size() - 1);
+  book.expect_recount(periods, "after deleting every sale");
+}
+
+// Many items, each sold on some days of some months in one branch or both: every item's rows
+// must be added to that item alone, whichever days, months and branches hold them, and an item
+// whose every sale in the period was deleted leaves the list.
+TEST(ItemSalesAnalytics, ItemsSoldInSomeMonthsOnlyEqualARecount) {
+  TestServer server;
+  Shop shop{server, server.signInAsOwner()};
+  const std::string annex_id = make_branch(shop, "Annex");
+  std::vector<json> items;
+  for (const char* name : {"Garri", "Beans", "Palm Oil", "Semovita", "Indomie", "Milo", "Peak Milk"})
+    items.push_back(shop.item(name, {{"quantityInPiece", 1000}, {"sellingPricePerPiece", 50}}));
+  Ledger book{shop, {}};
+
+  // Lagos noon of each day; which items a sale holds, how many and in which branch varies by day.
+  const std::vector<std::string> days = {"2024-12-20", "2024-12-31", "2025-01-01", "2025-01-16", "2025-01-17",
+                                         "2025-01-31", "2025-02-01", "2025-02-14", "2025-02-15", "2025-02-28",
+                                         "2025-03-01", "2025-03-18", "2025-04-02"};
+  for (std::size_t d = 0; d < days.size(); ++d) {
+    std::vector<json> lines;
+    std::vector<Ledger::Line> model;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if ((d * 5 + i * 3) % 7 >= 3) continue;
+      const double pieces = static_cast<double>(1 + (d + i) % 4);
+      lines.push_back(line(items[i], pieces, "piece", 50));
+      model.push_back({items[i]["name"], pieces, pieces * 50});
+    }
+    if (lines.empty()) continue;
+    book.sell_at(std::move(lines), std::move(model), days[d] + "T11:00:00Z", days[d], d % 3 == 1 ? annex_id : "");
   }
-  check("after deleting every sale");
+  // One item sold only in January, on both sides of a 30-day window's first day (Lagos midnight
+  // is 23:00 UTC the day before).
+  json zobo = shop.item("Zobo", {{"quantityInPiece", 100}, {"sellingPricePerPiece", 70}});
+  book.sell_at({line(zobo, 2, "piece", 70)}, {{"Zobo", 2, 140}}, "2025-01-16T22:59:00Z", "2025-01-16");
+  book.sell_at({line(zobo, 3, "piece", 70)}, {{"Zobo", 3, 210}}, "2025-01-16T23:00:00Z", "2025-01-17", annex_id);
+
+  const std::vector<Ledger::Period> periods = {
+      {"", "0000-00-00", "9999-99-99", ""},
+      {"startDate=2025-01-17&endDate=2025-02-15", "2025-01-17", "2025-02-15", ""},  // 30 days, no whole month
+      {"startDate=2025-01-16&endDate=2025-02-14", "2025-01-16", "2025-02-14", ""},
+      {"startDate=2024-12-31&endDate=2025-03-01", "2024-12-31", "2025-03-01", ""},  // a day either side
+      {"startDate=2025-01-01&endDate=2025-03-31", "2025-01-01", "2025-03-31", ""},  // whole months only
+      {"startDate=2024-12-21&endDate=2025-04-01", "2024-12-21", "2025-04-01", ""},
+      {"startDate=2025-01-17&endDate=2025-03-18&branchId=" + annex_id, "2025-01-17", "2025-03-18", annex_id},
+      {"startDate=2025-01-01&endDate=2025-02-28&branchId=" + shop.branch, "2025-01-01", "2025-02-28", shop.branch},
+  };
+  book.expect_recount(periods, "after selling");
+
+  // Emptying a month of an item leaves kept rows of zeros behind; moving a sale opens a day and a
+  // month its branch never sold in.
+  for (std::size_t n = book.sold.size(); n-- > 0;)
+    if (book.sold[n].lagos_day.starts_with("2025-02")) book.remove(n);
+  book.move(0, "2025-05-10T11:00:00Z", "2025-05-10");
+  book.move(1, "2025-01-17T11:00:00Z", "2025-01-17");
+  book.expect_recount(periods, "after deleting February and moving two sales");
 }
 
 // A renamed item sold under both names in one period shows the name it was last sold under.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <cstdint>
 
 #include "domain/sale_totals.hpp"
 #include "domain/sales_calendar.hpp"
+#include "storage/read_snapshot.hpp"
 
 namespace kudiro::storage {
 
@@ -80,24 +82,77 @@ MonthCut cut_at_months(const DayRange& days) {
   return {{lower(days), first + "-00"}, {first, last}, {last + "-99", upper(days)}};
 }
 
-// Per-item sums over hundreds of thousands of rows: one flat table of items whose texts sit in
-// one buffer, found through an open-addressing index, so a row costs a hash and a compare rather
-// than allocations. Rows are fed newest first, so an item's name and category are those of its
-// newest row (an item renamed within the period shows its latest name) and are copied once.
-class ItemTotals {
+// An item id as it orders for the merge: its first 24 bytes (zero-padded) as three big-endian
+// words and the rest as text. Ids compare as their bytes do, as SQLite sorts them, but the common
+// 24-character id takes three integer compares instead of a library call; ids hold no zero byte.
+struct ItemKey {
+  static constexpr std::size_t kHead = 24;
+  std::uint64_t words[3] = {0, 0, 0};
+  std::string_view rest;
+
+  static ItemKey of(std::string_view id) {
+    ItemKey key;
+    unsigned char head[kHead] = {};
+    if (!id.empty()) std::memcpy(head, id.data(), std::min(id.size(), kHead));
+    for (int w = 0; w < 3; ++w)
+      for (int b = 0; b < 8; ++b) key.words[w] = key.words[w] << 8 | head[w * 8 + b];
+    if (id.size() > kHead) key.rest = id.substr(kHead);
+    return key;
+  }
+  bool same_head(const ItemKey& o) const {
+    return words[0] == o.words[0] && words[1] == o.words[1] && words[2] == o.words[2];
+  }
+  friend bool operator==(const ItemKey& a, const ItemKey& b) { return a.same_head(b) && a.rest == b.rest; }
+  friend bool operator<(const ItemKey& a, const ItemKey& b) {
+    for (int w = 0; w < 3; ++w)
+      if (a.words[w] != b.words[w]) return a.words[w] < b.words[w];
+    return a.rest < b.rest;
+  }
+};
+
+// One sorted run of per-item rows: a day or a month of one branch, read in item order (the order
+// of its key, so SQLite sorts nothing). Rows are (item, name, category, pieces, revenue, profit).
+struct Run {
+  Stmt rows;
+  bool live = false;
+  ItemKey item;  // the current row's, made once a row: the merge compares it often
+
+  void next() {
+    live = rows.step();
+    if (live) item = ItemKey::of(rows.text_view(0));
+  }
+};
+
+// Per-item sums made by merging the period's runs in item order: each item's rows arrive
+// together, so summing is adding to the last item, with no lookup. Where two runs hold the same
+// item, the one opened first comes first; runs are opened newest first, so an item's name and
+// category are those of its newest row (an item renamed within the period shows its latest name)
+// and are copied once.
+class ItemMerge {
  public:
   struct Item {
     std::uint32_t id_at, id_size, name_at, name_size, category_at, category_size;
     double pieces, revenue, profit;
   };
 
-  // Adds rows of (item, name, category, pieces, revenue, profit), newest first.
-  void add_rows(Stmt& q) {
-    while (q.step()) {
-      Item& item = find_or_add(q);
-      item.pieces += q.f64(3);
-      item.revenue += q.f64(4);
-      item.profit += q.f64(5);
+  void open(Stmt rows) {
+    runs_.push_back({std::move(rows), false, {}});
+    runs_.back().next();
+  }
+
+  void merge() {
+    for (std::uint32_t n = 0; n < runs_.size(); ++n)
+      if (runs_[n].live) heap_.push_back(n);
+    for (std::size_t at = heap_.size() / 2; at-- > 0;) sift_down(at);
+    while (!heap_.empty()) {
+      Run& run = runs_[heap_.front()];
+      add(run);
+      run.next();
+      if (!run.live) {
+        heap_.front() = heap_.back();
+        heap_.pop_back();
+      }
+      sift_down(0);
     }
   }
 
@@ -105,49 +160,107 @@ class ItemTotals {
   std::string_view text(std::uint32_t at, std::uint32_t size) const { return std::string_view(texts_).substr(at, size); }
 
  private:
+  // Run a before run b: the smaller item, and for the same item the run opened first.
+  bool before(std::uint32_t a, std::uint32_t b) const {
+    const ItemKey& x = runs_[a].item;
+    const ItemKey& y = runs_[b].item;
+    return x < y || (x == y && a < b);
+  }
+
+  void sift_down(std::size_t at) {
+    const std::size_t size = heap_.size();
+    while (true) {
+      std::size_t first = at;
+      const std::size_t left = 2 * at + 1, right = left + 1;
+      if (left < size && before(heap_[left], heap_[first])) first = left;
+      if (right < size && before(heap_[right], heap_[first])) first = right;
+      if (first == at) return;
+      std::swap(heap_[at], heap_[first]);
+      at = first;
+    }
+  }
+
   std::uint32_t keep(std::string_view text) {
     auto at = static_cast<std::uint32_t>(texts_.size());
     texts_ += text;
     return at;
   }
 
-  Item& find_or_add(const Stmt& q) {
-    const std::string_view id = q.text_view(0);
-    if (2 * (items_.size() + 1) > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
-      if (slots_[at] == 0) {
-        const auto id_at = keep(id);
-        const auto name = q.text_view(1);
-        const auto name_at = keep(name);
-        const auto category = q.text_view(2);
-        const auto category_at = keep(category);
-        items_.push_back({id_at, static_cast<std::uint32_t>(id.size()), name_at, static_cast<std::uint32_t>(name.size()),
-                          category_at, static_cast<std::uint32_t>(category.size()), 0, 0, 0});
-        slots_[at] = static_cast<std::uint32_t>(items_.size());
-        return items_.back();
-      }
-      Item& item = items_[slots_[at] - 1];
-      if (text(item.id_at, item.id_size) == id) return item;
-    }
+  bool is_last_item(const ItemKey& key) const {
+    if (items_.empty()) return false;
+    const Item& last = items_.back();
+    const std::string_view id = text(last.id_at, last.id_size);
+    return key.same_head(last_head_) && key.rest == (id.size() > ItemKey::kHead ? id.substr(ItemKey::kHead) : "");
   }
 
-  void grow() {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, slots_.size() * 2), 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::uint32_t n = 1; n <= items_.size(); ++n) {
-      const Item& item = items_[n - 1];
-      std::size_t at = std::hash<std::string_view>{}(text(item.id_at, item.id_size)) & mask;
-      while (slots[at] != 0) at = (at + 1) & mask;
-      slots[at] = n;
+  void add(const Run& run) {
+    const Stmt& row = run.rows;
+    if (!is_last_item(run.item)) {
+      last_head_ = run.item;
+      last_head_.rest = {};
+      const auto id = row.text_view(0);
+      const auto id_at = keep(id);
+      const auto name = row.text_view(1);
+      const auto name_at = keep(name);
+      const auto category = row.text_view(2);
+      const auto category_at = keep(category);
+      items_.push_back({id_at, static_cast<std::uint32_t>(id.size()), name_at, static_cast<std::uint32_t>(name.size()),
+                        category_at, static_cast<std::uint32_t>(category.size()), 0, 0, 0});
     }
-    slots_ = std::move(slots);
+    Item& item = items_.back();
+    item.pieces += row.f64(3);
+    item.revenue += row.f64(4);
+    item.profit += row.f64(5);
   }
 
+  std::vector<Run> runs_;
+  std::vector<std::uint32_t> heap_;  // runs still holding a row, the next one to take on top
   std::vector<Item> items_;
-  std::vector<std::uint32_t> slots_;  // item number + 1, 0 = free; a power of two, at most half full
+  ItemKey last_head_;  // the last item's head only: the rest of its id is kept in texts_
   std::string texts_;
 };
+
+// Opens a run for each day and branch with sales in the days given, newest first.
+void open_day_runs(Database& db, ItemMerge& merge, const std::string& business_id, const std::string& branch_id,
+                   const DayRange& days) {
+  // sales_daily holds a row for every day and branch that sales_item_daily does (the sales store
+  // writes both in one transaction), and a few hundred rows a year: the cheap list of runs.
+  auto pairs = db.prepare(
+      "SELECT business_date, branch_id FROM sales_daily"
+      " WHERE business_id = ?1 AND business_date BETWEEN ?2 AND ?3 AND (?4 = '' OR branch_id = ?4)"
+      " ORDER BY business_date DESC, branch_id DESC");
+  pairs.args(business_id, lower(days), upper(days), branch_id);
+  std::vector<std::pair<std::string, std::string>> runs;
+  while (pairs.step()) runs.emplace_back(pairs.text(0), pairs.text(1));
+  for (const auto& [day, branch] : runs) {
+    auto rows = db.prepare(
+        "SELECT item_id, name, category_name, pieces, revenue, profit FROM sales_item_daily"
+        " WHERE business_id = ?1 AND business_date = ?2 AND branch_id = ?3 ORDER BY item_id");
+    rows.args(business_id, day, branch);
+    merge.open(std::move(rows));
+  }
+}
+
+// Opens a run for each month ("YYYY-MM", both included) and branch with sales, newest first.
+void open_month_runs(Database& db, ItemMerge& merge, const std::string& business_id, const std::string& branch_id,
+                     const DayRange& months) {
+  // The months of sales_item_months are those of the daily totals its triggers were fed.
+  auto pairs = db.prepare(
+      "SELECT DISTINCT substr(business_date, 1, 7) AS month, branch_id FROM sales_daily"
+      " WHERE business_id = ?1 AND business_date BETWEEN ?2 AND ?3 AND (?4 = '' OR branch_id = ?4)"
+      " ORDER BY month DESC, branch_id DESC");
+  // "-00" and "-99" bound every day of a month as text.
+  pairs.args(business_id, months.first + "-00", months.last + "-99", branch_id);
+  std::vector<std::pair<std::string, std::string>> runs;
+  while (pairs.step()) runs.emplace_back(pairs.text(0), pairs.text(1));
+  for (const auto& [month, branch] : runs) {
+    auto rows = db.prepare(
+        "SELECT item_id, name, category_name, pieces, revenue, profit FROM sales_item_months"
+        " WHERE business_id = ?1 AND month = ?2 AND branch_id = ?3 ORDER BY item_id");
+    rows.args(business_id, month, branch);
+    merge.open(std::move(rows));
+  }
+}
 
 }  // namespace
 
@@ -155,34 +268,19 @@ std::vector<ItemSalesFigures> item_sales_figures(Database& db, const std::string
                                                  const std::string& branch_id, const DayRange& days,
                                                  std::optional<int> limit) {
   // Summed here rather than by GROUP BY: a year of a big shop is hundreds of thousands of rows,
-  // and sorting them all to group them costs far more than adding them up in one pass.
-  static constexpr const char* kDays =
-      "SELECT item_id, name, category_name, pieces, revenue, profit FROM sales_item_daily"
-      " WHERE business_id = ?1 AND business_date BETWEEN ?2 AND ?3 AND (?4 = '' OR branch_id = ?4)"
-      " ORDER BY business_date DESC";
-  static constexpr const char* kMonths =
-      "SELECT item_id, name, category_name, pieces, revenue, profit FROM sales_item_months"
-      " WHERE business_id = ?1 AND month BETWEEN ?2 AND ?3 AND (?4 = '' OR branch_id = ?4)"
-      " ORDER BY month DESC";
+  // and sorting them all to group them costs far more than merging runs that are sorted already.
+  // One view for every run: a sale written meanwhile is counted in all of them or in none.
+  ReadSnapshot snapshot(db);
   const MonthCut cut = cut_at_months(days);
-  ItemTotals totals;
+  ItemMerge totals;
   if (!cut.months.first.empty()) {
-    {
-      auto q = db.prepare(kDays);
-      q.args(business_id, cut.after.first, cut.after.last, branch_id);
-      totals.add_rows(q);
-    }
-    auto months = db.prepare(kMonths);
-    months.args(business_id, cut.months.first, cut.months.last, branch_id);
-    totals.add_rows(months);
+    open_day_runs(db, totals, business_id, branch_id, cut.after);
+    open_month_runs(db, totals, business_id, branch_id, cut.months);
   }
-  {
-    auto q = db.prepare(kDays);
-    q.args(business_id, cut.before.first, cut.before.last, branch_id);
-    totals.add_rows(q);
-  }
+  open_day_runs(db, totals, business_id, branch_id, cut.before);
+  totals.merge();
 
-  using Item = ItemTotals::Item;
+  using Item = ItemMerge::Item;
   std::vector<const Item*> sold;
   sold.reserve(totals.items().size());
   // A sold-out total (every sale deleted) leaves rows of zeros behind; they are not sales.
