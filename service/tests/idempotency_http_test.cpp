@@ -32,6 +32,10 @@ TEST(IdempotencyHttp, AReplayedSaleIsBookedOnceAndAnsweredWithTheFirst) {
   auto again = post_with_key(shop, "/sales", body, "sale-7f3a");
   EXPECT_EQ(again.status, 201) << again.raw;
   EXPECT_EQ(again.body, first.body);
+  // The very text of the first answer, not an equal object written out again.
+  EXPECT_EQ(again.raw, first.raw);
+  EXPECT_EQ(first.header("Content-Type"), "application/json");
+  EXPECT_EQ(again.header("Content-Type"), "application/json");
   EXPECT_EQ(again.header("Idempotent-Replayed"), "true");
   EXPECT_EQ(first.header("Idempotent-Replayed"), "");
 

@@ -132,10 +132,16 @@ Reply idempotent_post(Request& req, const Handler& handler) {
   // nothing and may be corrected and sent again under the same key.
   // A JSON answer written out as text by its route (to keep the order of its members) counts too.
   bool json_text = reply.content_type == "application/json";
-  if (reply.status >= 200 && reply.status < 300 && (reply.content_type.empty() || json_text))
-    storage::remember_reply(req.db, business_id, key,
-                            {fingerprint, reply.status,
-                             json_text ? reply.bytes : reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}, now);
+  if (reply.status >= 200 && reply.status < 300 && (reply.content_type.empty() || json_text)) {
+    std::string text =
+        json_text ? reply.bytes : reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    storage::remember_reply(req.db, business_id, key, {fingerprint, reply.status, text}, now);
+    if (!json_text && reply.status != 204) {
+      // Sent as written here rather than written out a second time.
+      reply.bytes = std::move(text);
+      reply.content_type = "application/json";
+    }
+  }
   transaction.commit();
   return reply;
 }
