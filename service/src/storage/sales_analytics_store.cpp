@@ -131,6 +131,7 @@ struct Run {
 class ItemMerge {
  public:
   struct Item {
+    ItemKey head;  // the id's head only: the rest of it is kept in texts_
     std::uint32_t id_at, id_size, name_at, name_size, category_at, category_size;
     double pieces, revenue, profit;
   };
@@ -158,6 +159,15 @@ class ItemMerge {
 
   std::vector<Item>& items() { return items_; }
   std::string_view text(std::uint32_t at, std::uint32_t size) const { return std::string_view(texts_).substr(at, size); }
+  std::string_view rest_of(const Item& item) const {
+    return item.id_size > ItemKey::kHead ? text(item.id_at + ItemKey::kHead, item.id_size - ItemKey::kHead)
+                                         : std::string_view();
+  }
+  // Items in id order, as bytes compare.
+  bool id_before(const Item& a, const Item& b) const {
+    if (!a.head.same_head(b.head)) return a.head < b.head;
+    return rest_of(a) < rest_of(b);
+  }
 
  private:
   // Run a before run b: the smaller item, and for the same item the run opened first.
@@ -189,22 +199,21 @@ class ItemMerge {
   bool is_last_item(const ItemKey& key) const {
     if (items_.empty()) return false;
     const Item& last = items_.back();
-    const std::string_view id = text(last.id_at, last.id_size);
-    return key.same_head(last_head_) && key.rest == (id.size() > ItemKey::kHead ? id.substr(ItemKey::kHead) : "");
+    return key.same_head(last.head) && key.rest == rest_of(last);
   }
 
   void add(const Run& run) {
     const Stmt& row = run.rows;
     if (!is_last_item(run.item)) {
-      last_head_ = run.item;
-      last_head_.rest = {};
+      ItemKey head = run.item;
+      head.rest = {};
       const auto id = row.text_view(0);
       const auto id_at = keep(id);
       const auto name = row.text_view(1);
       const auto name_at = keep(name);
       const auto category = row.text_view(2);
       const auto category_at = keep(category);
-      items_.push_back({id_at, static_cast<std::uint32_t>(id.size()), name_at, static_cast<std::uint32_t>(name.size()),
+      items_.push_back({head, id_at, static_cast<std::uint32_t>(id.size()), name_at, static_cast<std::uint32_t>(name.size()),
                         category_at, static_cast<std::uint32_t>(category.size()), 0, 0, 0});
     }
     Item& item = items_.back();
@@ -216,7 +225,6 @@ class ItemMerge {
   std::vector<Run> runs_;
   std::vector<std::uint32_t> heap_;  // runs still holding a row, the next one to take on top
   std::vector<Item> items_;
-  ItemKey last_head_;  // the last item's head only: the rest of its id is kept in texts_
   std::string texts_;
 };
 
@@ -290,7 +298,7 @@ std::vector<ItemSalesFigures> item_sales_figures(Database& db, const std::string
   auto before = [&](const Item* a, const Item* b) {
     if (a->pieces != b->pieces) return a->pieces > b->pieces;
     if (a->revenue != b->revenue) return a->revenue > b->revenue;
-    return totals.text(a->id_at, a->id_size) < totals.text(b->id_at, b->id_size);
+    return totals.id_before(*a, *b);
   };
   std::size_t count = sold.size();
   if (limit && static_cast<std::size_t>(std::max(*limit, 0)) < count) {
