@@ -214,9 +214,21 @@ describe('stock pages in Chromium', () => {
       await view().getByLabel('End date').fill(day);
       await answered;
       await view().getByText('Loading…').waitFor({ state: 'detached' });
+      // Pages are served by a worker: each turn is answered a moment after the press, so the
+      // loop waits for the pager's range to move before it looks at the rows or presses again.
+      const range = view().getByText(/^Showing \d+–\d+ of \d+/);
+      const shownRange = async () => (await range.textContent())?.match(/Showing (\d+)–(\d+) of (\d+)/)?.slice(1).map(Number) ?? [];
       await view().getByLabel('Rows per page').selectOption('100');
+      await expect.poll(async () => {
+        const [, to, total] = await shownRange();
+        return to === Math.min(100, total);
+      }).toBe(true);
       const next = view().getByRole('button', { name: 'Next' });
-      while ((await sold.count()) === 0 && (await next.isEnabled())) await next.click();
+      while ((await sold.count()) === 0 && (await next.isEnabled())) {
+        const before = await range.textContent();
+        await next.click();
+        await expect.poll(() => range.textContent()).not.toBe(before);
+      }
     };
     const today = lagosToday();
     const yesterday = new Date(Date.parse(`${today}T12:00:00Z`) - 24 * 60 * 60 * 1000).toISOString().slice(0, 10);
