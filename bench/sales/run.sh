@@ -6,6 +6,7 @@
 #      connection at a time: the figure is the latency of one request, not of a queue.
 # Needs a built tree: KUDIRO_BUILD_DIR (default build). Usage:
 #   bench/sales/run.sh [LINES=1000000] [SECONDS=10] [CONNECTIONS=8]
+# LINES=0 runs part 1 only.
 # SERVE_ARGS adds options to `kudiro-service serve` (for example "--threads 4").
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/service.sh"
@@ -24,11 +25,12 @@ bench_start_server "$WORK/till"
 BRANCH="$(bench_first_branch)"
 export BRANCH
 echo "target: POST /sales with 4 lines >= 1000 sales/s, stock and debts consistent afterwards"
-bench_run "baseline GET /health         " wrk/get.lua "/api/v1/health"
-bench_run "baseline GET /branches       " wrk/get.lua "/api/v1/branches"
-bench_run "POST /sales (4 lines)        " sales/post_sale.lua
+bench_run_cpu "baseline GET /health         " wrk/get.lua "/api/v1/health"
+bench_run_cpu "baseline GET /branches       " wrk/get.lua "/api/v1/branches"
+bench_run_cpu "POST /sales (4 lines)        " sales/post_sale.lua
 bench_stop_server
 "$SEED" "$WORK/till" "$EMAIL" check $ITEMS
+[ "$LINES" = 0 ] && exit 0
 
 # 2. The dashboard over many sale lines.
 bench_kept_data sales-dashboard "$LINES-lines"

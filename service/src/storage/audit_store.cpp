@@ -24,6 +24,9 @@ std::int64_t last_number(Database& db, const std::string& business_id) {
 }  // namespace
 
 void insert_audit(Database& db, const AuditRow& a) {
+  // Its words are indexed when its transaction commits; alone, it is one of its own.
+  std::optional<Transaction> own;
+  if (sqlite3_get_autocommit(db.handle())) own.emplace(db);
   db.prepare(
         "INSERT INTO audit_logs (id, business_id, business_seq, user_id, user_name, user_email, action, module,"
         " branch_id, branch_name, ip_address, created_at) VALUES (?1, ?2,"
@@ -32,6 +35,16 @@ void insert_audit(Database& db, const AuditRow& a) {
       .args(a.id, a.business_id, a.user_id, a.user_name, a.user_email, a.action, a.module, a.branch_id, a.branch_name,
             a.ip_address, a.created_at)
       .run();
+  if (own) own->commit();
+}
+
+void index_waiting_audit_words(Database& db) {
+  // Before the log's tables exist (a fresh file being migrated) there is nothing to move.
+  if (sqlite3_table_column_metadata(db.handle(), "main", "audit_words_waiting", nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr) != SQLITE_OK)
+    return;
+  db.prepare("INSERT INTO audit_words (rowid, action) SELECT word_row, action FROM audit_words_waiting").run();
+  if (db.changes() > 0) db.prepare("DELETE FROM audit_words_waiting").run();
 }
 
 AuditPage audit_page(Database& db, const std::string& business_id, const std::optional<std::string>& action_search,

@@ -24,6 +24,10 @@ struct AuditPage {
 // Appends the entry at the end of its business's log.
 void insert_audit(Database& db, const AuditRow& row);
 
+// Moves the words of entries written in the open transaction into the search index, in one
+// batch; every outermost commit runs it (commit_steps). Searches read only the index.
+void index_waiting_audit_words(Database& db);
+
 // Newest first; `action_search` matches anywhere in the action (letters in any case, % and _ as
 // themselves). The cost follows the page asked for, not the size of the log: unsearched pages
 // are ranges of the business's entry numbers, and a search remembers its matches (see

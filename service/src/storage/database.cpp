@@ -1,4 +1,5 @@
 #include "storage/database.hpp"
+#include "storage/commit_steps.hpp"
 #include "storage/page_limit.hpp"
 
 #include <atomic>
@@ -209,6 +210,7 @@ void DatabasePool::commit_open_group() {
   // then nothing of the group was kept.
   if (!sqlite3_get_autocommit(db.handle())) {
     try {
+      run_commit_steps(db);
       db.prepare("COMMIT").run();
       committed = true;
     } catch (...) {
@@ -259,10 +261,12 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-  if (level_ == 0)
+  if (level_ == 0) {
+    run_commit_steps(db_);
     db_.prepare("COMMIT").run();
-  else
+  } else {
     db_.prepare(savepoint_sql("RELEASE", level_)).run();
+  }
   done_ = true;
   --db_.transaction_depth_;
   if (level_ == 0) writer_turn().unlock();

@@ -143,6 +143,50 @@ CREATE TRIGGER audit_shapes_update AFTER UPDATE OF business_id, action ON audit_
   ON CONFLICT (business_id, shape) DO UPDATE SET entries = audit_shapes.entries + 1;
 END;
 )SQL"},
+      {603, "audit search index written once per commit", R"SQL(
+-- An entry's words wait in a plain table and move into audit_words when its transaction
+-- commits (see commit_steps). The index flushes what it holds at every savepoint, and each sale
+-- is a savepoint in the writers' open group, so indexing at once wrote a fresh segment per sale.
+-- A key is either waiting or in the index, never both: removing an entry removes it from where
+-- it is. Renumbering is rare, so an updated entry goes straight into the index.
+CREATE TABLE audit_words_waiting (
+  word_row INTEGER PRIMARY KEY,
+  action TEXT NOT NULL
+);
+
+DROP TRIGGER audit_words_insert;
+DROP TRIGGER audit_words_delete;
+DROP TRIGGER audit_words_update;
+
+CREATE TRIGGER audit_words_insert AFTER INSERT ON audit_logs BEGIN
+  INSERT INTO audit_businesses (business_id) VALUES (new.business_id) ON CONFLICT (business_id) DO NOTHING;
+  INSERT INTO audit_words_waiting (word_row, action)
+  SELECT number * 4294967296 + new.business_seq, new.action FROM audit_businesses
+  WHERE business_id = new.business_id;
+END;
+CREATE TRIGGER audit_words_delete AFTER DELETE ON audit_logs BEGIN
+  INSERT INTO audit_words (audit_words, rowid, action)
+  SELECT 'delete', number * 4294967296 + old.business_seq, old.action FROM audit_businesses
+  WHERE business_id = old.business_id
+    AND NOT EXISTS (SELECT 1 FROM audit_words_waiting WHERE word_row = number * 4294967296 + old.business_seq);
+  DELETE FROM audit_words_waiting
+  WHERE word_row = (SELECT number * 4294967296 + old.business_seq FROM audit_businesses
+                    WHERE business_id = old.business_id);
+END;
+CREATE TRIGGER audit_words_update AFTER UPDATE OF business_id, business_seq, action ON audit_logs BEGIN
+  INSERT INTO audit_words (audit_words, rowid, action)
+  SELECT 'delete', number * 4294967296 + old.business_seq, old.action FROM audit_businesses
+  WHERE business_id = old.business_id
+    AND NOT EXISTS (SELECT 1 FROM audit_words_waiting WHERE word_row = number * 4294967296 + old.business_seq);
+  DELETE FROM audit_words_waiting
+  WHERE word_row = (SELECT number * 4294967296 + old.business_seq FROM audit_businesses
+                    WHERE business_id = old.business_id);
+  INSERT INTO audit_businesses (business_id) VALUES (new.business_id) ON CONFLICT (business_id) DO NOTHING;
+  INSERT INTO audit_words (rowid, action)
+  SELECT number * 4294967296 + new.business_seq, new.action FROM audit_businesses
+  WHERE business_id = new.business_id;
+END;
+)SQL"},
   };
 }
 
