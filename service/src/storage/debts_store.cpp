@@ -106,24 +106,8 @@ ListRow debt_list_row(const Stmt& q) {
 // What a search of the debts looks at: each one's place in the list (time recorded, then id), its
 // type and status and its party's name and phone.
 const ListSource& debt_list() {
-  static const ListSource list{
-      "debts",
-      [](Database& db, const std::string& business_id, const std::function<void(ListRow)>& add) {
-        // In the table's own order, sorted by the copy (see expense_list).
-        auto q = db.prepare(
-            "SELECT rowid, created_at, id, type, status, party_name, party_phone FROM debts NOT INDEXED"
-            " WHERE business_id = ?1");
-        q.args(business_id);
-        while (q.step()) add(debt_list_row(q));
-      },
-      [](Database& db, const std::string& business_id, std::int64_t rowid) -> std::optional<ListRow> {
-        auto q = db.prepare(
-            "SELECT rowid, created_at, id, type, status, party_name, party_phone FROM debts"
-            " WHERE rowid = ?1 AND business_id = ?2");
-        q.args(rowid, business_id);
-        if (!q.step()) return std::nullopt;
-        return debt_list_row(q);
-      }};
+  static const ListSource list{"debts", "debts", "rowid, created_at, id, type, status, party_name, party_phone",
+                               debt_list_row};
   return list;
 }
 

@@ -156,25 +156,9 @@ ListRow expense_list_row(const Stmt& q) {
 // What a search of the expenses looks at: each one's place in the list (day, then time recorded,
 // then id), its category and branch and its search text (title and description).
 const ListSource& expense_list() {
-  static const ListSource list{
-      "expenses",
-      [](Database& db, const std::string& business_id, const std::function<void(ListRow)>& add) {
-        // In the table's own order, sorted by the copy: following the list's index would read
-        // each row by a jump of its own, several times the work of reading the table through.
-        auto q = db.prepare(
-            "SELECT rowid, expense_date, created_at, id, category, branch_id, search_text FROM expenses NOT INDEXED"
-            " WHERE business_id = ?1");
-        q.args(business_id);
-        while (q.step()) add(expense_list_row(q));
-      },
-      [](Database& db, const std::string& business_id, std::int64_t rowid) -> std::optional<ListRow> {
-        auto q = db.prepare(
-            "SELECT rowid, expense_date, created_at, id, category, branch_id, search_text FROM expenses"
-            " WHERE rowid = ?1 AND business_id = ?2");
-        q.args(rowid, business_id);
-        if (!q.step()) return std::nullopt;
-        return expense_list_row(q);
-      }};
+  static const ListSource list{"expenses", "expenses",
+                               "rowid, expense_date, created_at, id, category, branch_id, search_text",
+                               expense_list_row};
   return list;
 }
 

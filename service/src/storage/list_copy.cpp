@@ -14,6 +14,13 @@
 
 namespace kudiro::storage {
 
+ListSource::ListSource(std::string list_name, std::string_view table, std::string_view columns,
+                       ListRow (*read)(const Stmt&))
+    : name(std::move(list_name)),
+      select_all("SELECT " + std::string(columns) + " FROM " + std::string(table) + " NOT INDEXED WHERE business_id = ?1"),
+      select_one("SELECT " + std::string(columns) + " FROM " + std::string(table) + " WHERE rowid = ?1 AND business_id = ?2"),
+      read_row(read) {}
+
 void ListRow::order_by(std::string_view text) {
   // The end mark sorts below every character, so a text that is a prefix of another sorts first,
   // as the binary collation has it, whatever parts follow.
@@ -140,10 +147,11 @@ class ListCopy {
                                  [&](const Row& r) { return std::binary_search(touched.begin(), touched.end(), r.rowid); }),
                   rows_.end());
     }
+    auto row = db.prepare(list.select_one);
     for (auto rowid : touched) {
-      auto row = list.read_one(db, business_id, rowid);
-      if (!row) continue;  // deleted, or another business's
-      Row placed = copied(std::move(*row));
+      row.args(rowid, business_id);
+      if (!row.step()) continue;  // deleted, or another business's
+      Row placed = copied(list.read_row(row));
       rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), placed, older), std::move(placed));
     }
     return true;
@@ -151,7 +159,9 @@ class ListCopy {
 
   void read_whole(Database& db, const ListSource& list, const std::string& business_id) {
     rows_.clear();
-    list.read_all(db, business_id, [&](ListRow row) { rows_.push_back(copied(std::move(row))); });
+    auto q = db.prepare(list.select_all);
+    q.args(business_id);
+    while (q.step()) rows_.push_back(copied(list.read_row(q)));
     if (!std::is_sorted(rows_.begin(), rows_.end(), older)) std::sort(rows_.begin(), rows_.end(), older);
   }
 

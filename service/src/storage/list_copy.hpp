@@ -11,7 +11,6 @@
 // list. The matches of recent terms are remembered with the copy until it changes.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +33,18 @@ struct ListRow {
   void add_text(std::string_view text);
 };
 
+// Where a list's rows come from: the columns the copy reads, the row number first, from the
+// business's rows of one table, and how one result row becomes a ListRow. The two statements
+// (every row, one row by number) are built here once, so each list names its columns once.
 struct ListSource {
+  ListSource(std::string list_name, std::string_view table, std::string_view columns, ListRow (*read)(const Stmt&));
+
   std::string name;  // the list's name in list_versions and list_changes
-  // Every row of the business's list, in any order.
-  std::function<void(Database&, const std::string& business_id, const std::function<void(ListRow)>&)> read_all;
-  // The row of that number, if it is the business's.
-  std::function<std::optional<ListRow>(Database&, const std::string& business_id, std::int64_t rowid)> read_one;
+  // In the table's own order, sorted by the copy: following the list's index would read each
+  // row by a jump of its own, several times the work of reading the table through.
+  std::string select_all;  // ?1 business
+  std::string select_one;  // ?1 row number, ?2 business
+  ListRow (*read_row)(const Stmt&);
 };
 
 struct SearchMatchPage {
