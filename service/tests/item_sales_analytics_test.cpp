@@ -9,6 +9,7 @@
 
 #include "domain/sales_calendar.hpp"
 #include "sales_fixture.hpp"
+#include "support/raw_connection.hpp"
 
 using namespace kudiro::sales_test;
 namespace domain = kudiro::domain;
@@ -290,5 +291,50 @@ TEST(ItemSalesAnalytics, ARenamedItemShowsItsLatestName) {
     ASSERT_EQ(body["items"].size(), 1u) << query;
     EXPECT_EQ(body["items"][0]["name"], "Adun Zobo") << query;
     EXPECT_DOUBLE_EQ(body["items"][0]["quantitySold"], 5) << query;
+  }
+}
+
+// The list is written as text by hand, into buffers kept from earlier answers, and sent as it is
+// written: it must read exactly as the JSON library would write the same rows, whatever the
+// caller accepts (browsers offer gzip and brotli), and an error must keep its own body.
+TEST(ItemSalesAnalytics, AnswersAreTheLibrarysTextSentUncompressed) {
+  TestServer server;
+  Shop shop{server, server.signInAsOwner()};
+  auto quoted = shop.item("Agbalumo \"Special\"\tx2", {{"sellingPricePerPiece", 333.33}, {"quantityInPiece", 50}});
+  auto yoruba = shop.item("áº¸Ìfá»Ì Elegusi", {{"sellingPricePerPiece", 0.1}});
+  auto plain = shop.item("Sugar", {{"sellingPricePerPiece", 850}});
+  sell(shop, {line(quoted, 3, "piece", 333.33), line(yoruba, 7, "piece", 0.1), line(plain, 1, "piece", 850)});
+  sell(shop, {line(quoted, 1, "piece", 300)});
+
+  struct Case {
+    std::string path;
+    int status;
+    std::size_t rows;  // of an analytics answer
+  };
+  const std::string today = domain::business_date(domain::now_utc_ms());
+  const std::vector<Case> cases = {
+      {"/api/v1/sales/analytics/available-items", 200, 3},
+      {"/api/v1/sales/analytics/available-items?startDate=2020-01-01&endDate=2020-01-31", 200, 0},
+      {"/api/v1/sales/analytics/available-items?startDate=" + today + "&endDate=" + today, 200, 3},
+      {"/api/v1/branches", 200, 0},
+      {"/api/v1/sales/analytics/available-items?startDate=" + today + "&endDate=2020-01-01", 400, 0},
+      {"/api/v1/no-such-route", 404, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto a = kudiro::test_support::exchange(
+        server.port(), "GET " + c.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + shop.token() +
+                           "\r\nAccept-Encoding: gzip, deflate, br, zstd\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(a.status, c.status) << a.raw_body;
+    EXPECT_EQ(a.count("Content-Encoding"), 0);
+    EXPECT_EQ(a.count("Content-Type"), 1);
+    EXPECT_EQ(a.header("Content-Length"), std::to_string(a.raw_body.size()));
+    ASSERT_FALSE(a.body.is_null()) << a.raw_body;
+    EXPECT_EQ(a.raw_body, a.body.dump());
+    if (c.status >= 400) {
+      EXPECT_EQ(a.body["statusCode"], c.status);
+    } else if (a.body.contains("items")) {
+      EXPECT_EQ(a.body["items"].size(), c.rows);
+    }
   }
 }

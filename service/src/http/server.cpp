@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "domain/clock.hpp"
+#include "http/answer_buffer.hpp"
 #include "http/api_error.hpp"
 #include "http/post_gate.hpp"
 #include "http/worker_pool.hpp"
@@ -33,7 +34,7 @@ std::string json_text(const nlohmann::json& body) {
 void write_error(httplib::Response& res, int status, const nlohmann::json& message) {
   res.status = status;
   nlohmann::json body{{"statusCode", status}, {"message", message}, {"error", status_phrase(status)}};
-  res.set_content(json_text(body), "application/json");
+  send_answer(res, json_text(body), "application/json");
 }
 
 // POST, PUT and PATCH are the methods the HTTP library reads a body for.
@@ -106,7 +107,7 @@ HttpServer::HttpServer(const ServiceSettings& settings, mail::Mailer& mailer, st
   // the same JSON shape, and the CORS headers without which the browser hides the message.
   s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
     cors_.decorate(req, res);
-    if (res.body.empty()) {
+    if (!has_answer(res)) {
       nlohmann::json message = res.status == 413 ? "The request is too large." : status_phrase(res.status);
       write_error(res, res.status, message);
     }
@@ -190,12 +191,9 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers) res.set_header(k, v);
     if (!reply.content_type.empty()) {
-      // Moved rather than handed to set_content, which copies: a file or a long list runs to megabytes.
-      res.body = std::move(reply.bytes);
-      res.headers.erase("Content-Type");
-      res.set_header("Content-Type", reply.content_type);
+      send_answer(res, std::move(reply.bytes), reply.content_type);
     } else if (reply.status != 204) {
-      res.set_content(json_text(reply.body), "application/json");
+      send_answer(res, json_text(reply.body), "application/json");
     }
     if (method != Method::Get && reply.status < 400 && after_write_) after_write_();
   } catch (const ApiError& e) {

@@ -3,6 +3,7 @@
 #include "domain/dashboard_days.hpp"
 #include "domain/sale_totals.hpp"
 #include "domain/sales_calendar.hpp"
+#include "http/answer_buffer.hpp"
 #include "http/api_error.hpp"
 #include "http/router.hpp"
 #include "http/validation.hpp"
@@ -74,14 +75,16 @@ void register_analytics_routes(Router& r) {
     std::string branch = branch_filter(q);
     auto days = read_day_range(q);
     q.check();
-    auto items = storage::item_sales_figures(req.db, req.auth().business_id, branch, days);
-    // A year of a big shop lists every item it has: the rows are written straight out as text.
-    std::string text;
+    const auto items = storage::item_sales_list(req.db, req.auth().business_id, branch, days);
+    // A year of a big shop lists every item it has: the rows are written straight out as text,
+    // into the room of an earlier answer.
+    std::string text = http::take_answer_buffer();
     text.reserve(items.size() * kItemTextGuess + 200);
-    text = "{\"items\":[";
+    text += "{\"items\":[";
     double quantity = 0, amount = 0, profit = 0;
-    for (const auto& item : items) {
-      if (&item != &items.front()) text += ',';
+    for (std::size_t n = 0; n < items.size(); ++n) {
+      const auto item = items[n];
+      if (n > 0) text += ',';
       // Keys in the order the JSON library writes an object's, so the text is what it would dump.
       text += "{\"_id\":";
       append_json_string(text, item.item_id);

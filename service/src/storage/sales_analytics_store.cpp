@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "domain/sale_totals.hpp"
 #include "domain/sales_calendar.hpp"
 #include "storage/read_snapshot.hpp"
+#include "storage/recycler.hpp"
 
 namespace kudiro::storage {
 
@@ -123,42 +125,23 @@ struct Run {
   }
 };
 
-// Per-item sums made by merging the period's runs in item order: each item's rows arrive
-// together, so summing is adding to the last item, with no lookup. Where two runs hold the same
-// item, the one opened first comes first; runs are opened newest first, so an item's name and
-// category are those of its newest row (an item renamed within the period shows its latest name)
-// and are copied once.
-class ItemMerge {
- public:
+}  // namespace
+
+// The buffers of one list: the merged items, their texts and the order they are listed in.
+struct ItemSalesList::Scratch {
   struct Item {
-    ItemKey head;  // the id's head only: the rest of it is kept in texts_
+    ItemKey head;  // the id's head only: the rest of it is kept in texts
     std::uint32_t id_at, id_size, name_at, name_size, category_at, category_size;
     double pieces, revenue, profit;
   };
+  std::vector<Item> items;
+  std::string texts;
+  std::vector<std::uint32_t> listed;  // indexes into items, best sellers first
+  std::vector<std::uint32_t> heap;
 
-  void open(Stmt rows) {
-    runs_.push_back({std::move(rows), false, {}});
-    runs_.back().next();
+  std::string_view text(std::uint32_t at, std::uint32_t size) const {
+    return std::string_view(texts).substr(at, size);
   }
-
-  void merge() {
-    for (std::uint32_t n = 0; n < runs_.size(); ++n)
-      if (runs_[n].live) heap_.push_back(n);
-    for (std::size_t at = heap_.size() / 2; at-- > 0;) sift_down(at);
-    while (!heap_.empty()) {
-      Run& run = runs_[heap_.front()];
-      add(run);
-      run.next();
-      if (!run.live) {
-        heap_.front() = heap_.back();
-        heap_.pop_back();
-      }
-      sift_down(0);
-    }
-  }
-
-  std::vector<Item>& items() { return items_; }
-  std::string_view text(std::uint32_t at, std::uint32_t size) const { return std::string_view(texts_).substr(at, size); }
   std::string_view rest_of(const Item& item) const {
     return item.id_size > ItemKey::kHead ? text(item.id_at + ItemKey::kHead, item.id_size - ItemKey::kHead)
                                          : std::string_view();
@@ -167,6 +150,54 @@ class ItemMerge {
   bool id_before(const Item& a, const Item& b) const {
     if (!a.head.same_head(b.head)) return a.head < b.head;
     return rest_of(a) < rest_of(b);
+  }
+  void clear() {
+    items.clear();
+    texts.clear();
+    listed.clear();
+    heap.clear();
+  }
+};
+
+namespace {
+
+// Two lists made at once keep their buffers; more at once are rare and take fresh ones.
+Recycler<std::unique_ptr<ItemSalesList::Scratch>>& kept_scratch() {
+  static Recycler<std::unique_ptr<ItemSalesList::Scratch>> kept(2);
+  return kept;
+}
+
+// Per-item sums made by merging the period's runs in item order: each item's rows arrive
+// together, so summing is adding to the last item, with no lookup. Where two runs hold the same
+// item, the one opened first comes first; runs are opened newest first, so an item's name and
+// category are those of its newest row (an item renamed within the period shows its latest name)
+// and are copied once.
+class ItemMerge {
+ public:
+  using Item = ItemSalesList::Scratch::Item;
+
+  explicit ItemMerge(ItemSalesList::Scratch& into) : s_(into) {}
+
+  void open(Stmt rows) {
+    runs_.push_back({std::move(rows), false, {}});
+    runs_.back().next();
+  }
+
+  void merge() {
+    auto& heap = s_.heap;
+    for (std::uint32_t n = 0; n < runs_.size(); ++n)
+      if (runs_[n].live) heap.push_back(n);
+    for (std::size_t at = heap.size() / 2; at-- > 0;) sift_down(at);
+    while (!heap.empty()) {
+      Run& run = runs_[heap.front()];
+      add(run);
+      run.next();
+      if (!run.live) {
+        heap.front() = heap.back();
+        heap.pop_back();
+      }
+      sift_down(0);
+    }
   }
 
  private:
@@ -178,28 +209,29 @@ class ItemMerge {
   }
 
   void sift_down(std::size_t at) {
-    const std::size_t size = heap_.size();
+    auto& heap = s_.heap;
+    const std::size_t size = heap.size();
     while (true) {
       std::size_t first = at;
       const std::size_t left = 2 * at + 1, right = left + 1;
-      if (left < size && before(heap_[left], heap_[first])) first = left;
-      if (right < size && before(heap_[right], heap_[first])) first = right;
+      if (left < size && before(heap[left], heap[first])) first = left;
+      if (right < size && before(heap[right], heap[first])) first = right;
       if (first == at) return;
-      std::swap(heap_[at], heap_[first]);
+      std::swap(heap[at], heap[first]);
       at = first;
     }
   }
 
   std::uint32_t keep(std::string_view text) {
-    auto at = static_cast<std::uint32_t>(texts_.size());
-    texts_ += text;
+    auto at = static_cast<std::uint32_t>(s_.texts.size());
+    s_.texts += text;
     return at;
   }
 
   bool is_last_item(const ItemKey& key) const {
-    if (items_.empty()) return false;
-    const Item& last = items_.back();
-    return key.same_head(last.head) && key.rest == rest_of(last);
+    if (s_.items.empty()) return false;
+    const Item& last = s_.items.back();
+    return key.same_head(last.head) && key.rest == s_.rest_of(last);
   }
 
   void add(const Run& run) {
@@ -213,19 +245,18 @@ class ItemMerge {
       const auto name_at = keep(name);
       const auto category = row.text_view(2);
       const auto category_at = keep(category);
-      items_.push_back({head, id_at, static_cast<std::uint32_t>(id.size()), name_at, static_cast<std::uint32_t>(name.size()),
-                        category_at, static_cast<std::uint32_t>(category.size()), 0, 0, 0});
+      s_.items.push_back({head, id_at, static_cast<std::uint32_t>(id.size()), name_at,
+                          static_cast<std::uint32_t>(name.size()), category_at,
+                          static_cast<std::uint32_t>(category.size()), 0, 0, 0});
     }
-    Item& item = items_.back();
+    Item& item = s_.items.back();
     item.pieces += row.f64(3);
     item.revenue += row.f64(4);
     item.profit += row.f64(5);
   }
 
+  ItemSalesList::Scratch& s_;
   std::vector<Run> runs_;
-  std::vector<std::uint32_t> heap_;  // runs still holding a row, the next one to take on top
-  std::vector<Item> items_;
-  std::string texts_;
 };
 
 // Opens a run for each day and branch with sales in the days given, newest first.
@@ -272,48 +303,74 @@ void open_month_runs(Database& db, ItemMerge& merge, const std::string& business
 
 }  // namespace
 
+ItemSalesList::ItemSalesList(std::unique_ptr<Scratch> scratch) : scratch_(std::move(scratch)) {}
+ItemSalesList::ItemSalesList(ItemSalesList&&) noexcept = default;
+ItemSalesList::~ItemSalesList() {
+  if (scratch_) kept_scratch().give_back(std::move(scratch_));
+}
+
+std::size_t ItemSalesList::size() const { return scratch_->listed.size(); }
+
+ItemSalesList::Row ItemSalesList::operator[](std::size_t at) const {
+  const Scratch::Item& t = scratch_->items[scratch_->listed[at]];
+  return {scratch_->text(t.id_at, t.id_size), scratch_->text(t.name_at, t.name_size),
+          scratch_->text(t.category_at, t.category_size), t.pieces, domain::round_money(t.revenue),
+          domain::round_money(t.profit)};
+}
+
+ItemSalesList item_sales_list(Database& db, const std::string& business_id, const std::string& branch_id,
+                              const DayRange& days, std::optional<int> limit) {
+  auto scratch = kept_scratch().take();
+  if (!scratch) scratch = std::make_unique<ItemSalesList::Scratch>();
+  scratch->clear();
+  ItemSalesList list(std::move(scratch));
+  ItemSalesList::Scratch& s = *list.scratch_;
+  {
+    // Summed here rather than by GROUP BY: a year of a big shop is hundreds of thousands of rows,
+    // and sorting them all to group them costs far more than merging runs that are sorted already.
+    // One view for every run: a sale written meanwhile is counted in all of them or in none.
+    ReadSnapshot snapshot(db);
+    const MonthCut cut = cut_at_months(days);
+    ItemMerge totals(s);
+    if (!cut.months.first.empty()) {
+      open_day_runs(db, totals, business_id, branch_id, cut.after);
+      open_month_runs(db, totals, business_id, branch_id, cut.months);
+    }
+    open_day_runs(db, totals, business_id, branch_id, cut.before);
+    totals.merge();
+  }
+
+  // A sold-out total (every sale deleted) leaves rows of zeros behind; they are not sales.
+  for (std::uint32_t n = 0; n < s.items.size(); ++n)
+    if (s.items[n].pieces > 1e-9) s.listed.push_back(n);
+  // Best sellers first: most pieces, then most revenue, then by id so equal items keep one order.
+  auto before = [&s](std::uint32_t x, std::uint32_t y) {
+    const auto& a = s.items[x];
+    const auto& b = s.items[y];
+    if (a.pieces != b.pieces) return a.pieces > b.pieces;
+    if (a.revenue != b.revenue) return a.revenue > b.revenue;
+    return s.id_before(a, b);
+  };
+  if (limit && static_cast<std::size_t>(std::max(*limit, 0)) < s.listed.size()) {
+    const auto count = static_cast<std::ptrdiff_t>(std::max(*limit, 0));
+    std::partial_sort(s.listed.begin(), s.listed.begin() + count, s.listed.end(), before);
+    s.listed.resize(static_cast<std::size_t>(count));
+  } else {
+    std::sort(s.listed.begin(), s.listed.end(), before);
+  }
+  return list;
+}
+
 std::vector<ItemSalesFigures> item_sales_figures(Database& db, const std::string& business_id,
                                                  const std::string& branch_id, const DayRange& days,
                                                  std::optional<int> limit) {
-  // Summed here rather than by GROUP BY: a year of a big shop is hundreds of thousands of rows,
-  // and sorting them all to group them costs far more than merging runs that are sorted already.
-  // One view for every run: a sale written meanwhile is counted in all of them or in none.
-  ReadSnapshot snapshot(db);
-  const MonthCut cut = cut_at_months(days);
-  ItemMerge totals;
-  if (!cut.months.first.empty()) {
-    open_day_runs(db, totals, business_id, branch_id, cut.after);
-    open_month_runs(db, totals, business_id, branch_id, cut.months);
-  }
-  open_day_runs(db, totals, business_id, branch_id, cut.before);
-  totals.merge();
-
-  using Item = ItemMerge::Item;
-  std::vector<const Item*> sold;
-  sold.reserve(totals.items().size());
-  // A sold-out total (every sale deleted) leaves rows of zeros behind; they are not sales.
-  for (const Item& item : totals.items())
-    if (item.pieces > 1e-9) sold.push_back(&item);
-  // Best sellers first: most pieces, then most revenue, then by id so equal items keep one order.
-  auto before = [&](const Item* a, const Item* b) {
-    if (a->pieces != b->pieces) return a->pieces > b->pieces;
-    if (a->revenue != b->revenue) return a->revenue > b->revenue;
-    return totals.id_before(*a, *b);
-  };
-  std::size_t count = sold.size();
-  if (limit && static_cast<std::size_t>(std::max(*limit, 0)) < count) {
-    count = static_cast<std::size_t>(std::max(*limit, 0));
-    std::partial_sort(sold.begin(), sold.begin() + static_cast<std::ptrdiff_t>(count), sold.end(), before);
-  } else {
-    std::sort(sold.begin(), sold.end(), before);
-  }
+  const ItemSalesList list = item_sales_list(db, business_id, branch_id, days, limit);
   std::vector<ItemSalesFigures> items;
-  items.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Item& t = *sold[i];
-    items.push_back({std::string(totals.text(t.id_at, t.id_size)), std::string(totals.text(t.name_at, t.name_size)),
-                     std::string(totals.text(t.category_at, t.category_size)), t.pieces,
-                     domain::round_money(t.revenue), domain::round_money(t.profit)});
+  items.reserve(list.size());
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    const auto row = list[n];
+    items.push_back({std::string(row.item_id), std::string(row.name), std::string(row.category_name), row.pieces,
+                     row.revenue, row.profit});
   }
   return items;
 }
