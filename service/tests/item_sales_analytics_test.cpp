@@ -175,7 +175,7 @@ std::string make_branch(Shop& shop, const std::string& name) {
 
 }  // namespace
 
-// The figures of a period come from kept monthly and daily totals; after every kind of write
+// The figures of a period come from kept quarterly, monthly and daily totals; after every kind of write
 // they must equal a recount of the sales for whole months, parts of months, open ends, a year's
 // turn and one branch.
 TEST(ItemSalesAnalytics, FiguresEqualARecountAfterEveryWrite) {
@@ -196,6 +196,11 @@ TEST(ItemSalesAnalytics, FiguresEqualARecountAfterEveryWrite) {
       {"startDate=2025-03-01", "2025-03-01", "9999-99-99", ""},
       {"endDate=2025-02-14", "0000-00-00", "2025-02-14", ""},
       {"startDate=2025-01-01&endDate=2025-03-31&branchId=" + annex_id, "2025-01-01", "2025-03-31", annex_id},
+      // Days, a month, a quarter, a month and days; quarters on both sides of a year's turn; a
+      // quarter with an open start.
+      {"startDate=2024-11-15&endDate=2025-04-10", "2024-11-15", "2025-04-10", ""},
+      {"startDate=2024-10-01&endDate=2025-03-31", "2024-10-01", "2025-03-31", ""},
+      {"endDate=2025-03-31", "0000-00-00", "2025-03-31", ""},
   };
 
   book.sell_at({line(soap, 4, "piece", 100)}, {{"Soap", 4, 400}}, "2024-12-31T22:59:00Z", "2024-12-31");
@@ -260,6 +265,10 @@ TEST(ItemSalesAnalytics, ItemsSoldInSomeMonthsOnlyEqualARecount) {
       {"startDate=2024-12-21&endDate=2025-04-01", "2024-12-21", "2025-04-01", ""},
       {"startDate=2025-01-17&endDate=2025-03-18&branchId=" + annex_id, "2025-01-17", "2025-03-18", annex_id},
       {"startDate=2025-01-01&endDate=2025-02-28&branchId=" + shop.branch, "2025-01-01", "2025-02-28", shop.branch},
+      {"startDate=2024-12-01&endDate=2025-04-30", "2024-12-01", "2025-04-30", ""},  // a month, a quarter, a month
+      {"startDate=2024-10-01&endDate=2025-06-30", "2024-10-01", "2025-06-30", ""},  // three quarters
+      {"startDate=2025-01-02", "2025-01-02", "9999-99-99", ""},  // days, two months, quarters open
+      {"startDate=2024-12-21&endDate=2025-03-31&branchId=" + annex_id, "2024-12-21", "2025-03-31", annex_id},
   };
   book.expect_recount(periods, "after selling");
 

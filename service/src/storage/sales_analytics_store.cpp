@@ -67,21 +67,52 @@ std::string next_month(std::string_view month, int step) {
   return text;
 }
 
-// A period cut at month edges: the whole months inside it are read from the monthly totals and
-// only the days before the first and after the last from the daily ones. Open ends reach as far
-// as the months do. When no whole month fits, `months` is empty and `before` holds every day.
-struct MonthCut {
-  DayRange before, months, after;  // months as "YYYY-MM"
+int month_number(std::string_view month) { return std::atoi(std::string(month.substr(5, 2)).c_str()); }
+
+// A period cut at month and quarter edges: the whole quarters inside it are read from the
+// quarterly totals, the whole months beside them from the monthly ones and only the days before
+// the first whole month and after the last from the daily ones. Months are "YYYY-MM"; quarters
+// are given by their first and last month, and an open end of the period leaves them open (empty).
+// A part that is absent has no value.
+struct PeriodCut {
+  std::optional<DayRange> days_before, months_before, quarters, months_after, days_after;
 };
 
-MonthCut cut_at_months(const DayRange& days) {
-  std::string first = days.first.empty() ? "0000-00" : days.first.substr(0, 7);
-  if (!days.first.empty() && days.first.substr(8) != "01") first = next_month(first, 1);
-  std::string last = days.last.empty() ? "9999-99" : days.last.substr(0, 7);
-  if (!days.last.empty() && domain::shift_business_date(days.last, 1).substr(8) != "01") last = next_month(last, -1);
-  if (first > last) return {{lower(days), upper(days)}, {}, {}};
+PeriodCut cut_period(const DayRange& days) {
+  PeriodCut cut;
+  const bool open_start = days.first.empty(), open_end = days.last.empty();
+  // The first and last whole months.
+  std::string first, last;
+  if (!open_start) {
+    first = days.first.substr(0, 7);
+    if (days.first.substr(8) != "01") first = next_month(first, 1);
+  }
+  if (!open_end) {
+    last = days.last.substr(0, 7);
+    if (domain::shift_business_date(days.last, 1).substr(8) != "01") last = next_month(last, -1);
+  }
+  if (!open_start && !open_end && first > last) {
+    cut.days_before = DayRange{days.first, days.last};
+    return cut;
+  }
   // "-00" and "-99" bound every day of a month as text.
-  return {{lower(days), first + "-00"}, {first, last}, {last + "-99", upper(days)}};
+  if (!open_start) cut.days_before = DayRange{days.first, first + "-00"};
+  if (!open_end) cut.days_after = DayRange{last + "-99", days.last};
+
+  // The first and last whole quarters among those months.
+  std::string quarter_first = first, quarter_last = last;
+  if (!open_start)
+    while (month_number(quarter_first) % 3 != 1) quarter_first = next_month(quarter_first, 1);
+  if (!open_end)
+    while (month_number(quarter_last) % 3 != 0) quarter_last = next_month(quarter_last, -1);
+  if (!open_start && !open_end && quarter_first > quarter_last) {
+    cut.months_before = DayRange{first, last};
+    return cut;
+  }
+  if (!open_start && quarter_first != first) cut.months_before = DayRange{first, next_month(quarter_first, -1)};
+  if (!open_end && quarter_last != last) cut.months_after = DayRange{next_month(quarter_last, 1), last};
+  cut.quarters = DayRange{quarter_first, quarter_last};
+  return cut;
 }
 
 // An item id as it orders for the merge: its first 24 bytes (zero-padded) as three big-endian
@@ -301,6 +332,29 @@ void open_month_runs(Database& db, ItemMerge& merge, const std::string& business
   }
 }
 
+// Opens a run for each quarter and branch with sales, newest first; `quarters` holds the first
+// month of the first quarter and the last of the last, either empty when open.
+void open_quarter_runs(Database& db, ItemMerge& merge, const std::string& business_id, const std::string& branch_id,
+                       const DayRange& quarters) {
+  // The quarters of sales_item_quarters are those of the daily totals its triggers were fed.
+  auto pairs = db.prepare(
+      "SELECT DISTINCT substr(business_date, 1, 5) || 'Q' || ((CAST(substr(business_date, 6, 2) AS INTEGER) + 2) / 3)"
+      " AS quarter, branch_id FROM sales_daily"
+      " WHERE business_id = ?1 AND business_date BETWEEN ?2 AND ?3 AND (?4 = '' OR branch_id = ?4)"
+      " ORDER BY quarter DESC, branch_id DESC");
+  pairs.args(business_id, quarters.first.empty() ? std::string("0000-00-00") : quarters.first + "-00",
+             quarters.last.empty() ? std::string("9999-99-99") : quarters.last + "-99", branch_id);
+  std::vector<std::pair<std::string, std::string>> runs;
+  while (pairs.step()) runs.emplace_back(pairs.text(0), pairs.text(1));
+  for (const auto& [quarter, branch] : runs) {
+    auto rows = db.prepare(
+        "SELECT item_id, name, category_name, pieces, revenue, profit FROM sales_item_quarters"
+        " WHERE business_id = ?1 AND quarter = ?2 AND branch_id = ?3 ORDER BY item_id");
+    rows.args(business_id, quarter, branch);
+    merge.open(std::move(rows));
+  }
+}
+
 }  // namespace
 
 ItemSalesList::ItemSalesList(std::unique_ptr<Scratch> scratch) : scratch_(std::move(scratch)) {}
@@ -330,13 +384,14 @@ ItemSalesList item_sales_list(Database& db, const std::string& business_id, cons
     // and sorting them all to group them costs far more than merging runs that are sorted already.
     // One view for every run: a sale written meanwhile is counted in all of them or in none.
     ReadSnapshot snapshot(db);
-    const MonthCut cut = cut_at_months(days);
+    // Runs are opened newest first: the latest name of an item is the one its first run holds.
+    const PeriodCut cut = cut_period(days);
     ItemMerge totals(s);
-    if (!cut.months.first.empty()) {
-      open_day_runs(db, totals, business_id, branch_id, cut.after);
-      open_month_runs(db, totals, business_id, branch_id, cut.months);
-    }
-    open_day_runs(db, totals, business_id, branch_id, cut.before);
+    if (cut.days_after) open_day_runs(db, totals, business_id, branch_id, *cut.days_after);
+    if (cut.months_after) open_month_runs(db, totals, business_id, branch_id, *cut.months_after);
+    if (cut.quarters) open_quarter_runs(db, totals, business_id, branch_id, *cut.quarters);
+    if (cut.months_before) open_month_runs(db, totals, business_id, branch_id, *cut.months_before);
+    if (cut.days_before) open_day_runs(db, totals, business_id, branch_id, *cut.days_before);
     totals.merge();
   }
 

@@ -200,6 +200,67 @@ CREATE TRIGGER sales_item_months_day_removed AFTER DELETE ON sales_item_daily BE
     AND branch_id = old.branch_id AND item_id = old.item_id;
 END;
 )SQL"},
+      // A year of a big shop is read from three or four quarters instead of a dozen months: per
+      // business, Lagos quarter ("YYYY-Qn"), branch and item, the sums of its daily rows, kept by
+      // triggers on sales_item_daily beside the months' (the name and category the latest written).
+      {203, "per-item quarterly sales totals", R"SQL(
+CREATE TABLE sales_item_quarters (
+  business_id TEXT NOT NULL REFERENCES businesses(id) ON DELETE CASCADE,
+  quarter TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  item_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  category_name TEXT NOT NULL DEFAULT '',
+  pieces REAL NOT NULL,
+  revenue REAL NOT NULL,
+  profit REAL NOT NULL,
+  PRIMARY KEY (business_id, quarter, branch_id, item_id)
+) WITHOUT ROWID;
+
+INSERT INTO sales_item_quarters (business_id, quarter, branch_id, item_id, name, category_name, pieces, revenue, profit)
+SELECT business_id, quarter, branch_id, item_id, name, category_name, pieces, revenue, profit FROM (
+  SELECT business_id, quarter, branch_id, item_id, name, category_name,
+         SUM(pieces) OVER totals AS pieces, SUM(revenue) OVER totals AS revenue, SUM(profit) OVER totals AS profit,
+         ROW_NUMBER() OVER (totals ORDER BY month DESC) AS newest
+  FROM (SELECT m.*, substr(month, 1, 5) || 'Q' || ((CAST(substr(month, 6, 2) AS INTEGER) + 2) / 3) AS quarter
+        FROM sales_item_months AS m) AS months
+  WINDOW totals AS (PARTITION BY business_id, quarter, branch_id, item_id)
+) AS quarters
+WHERE newest = 1;
+
+CREATE TRIGGER sales_item_quarters_day_added AFTER INSERT ON sales_item_daily BEGIN
+  INSERT INTO sales_item_quarters (business_id, quarter, branch_id, item_id, name, category_name, pieces, revenue, profit)
+  VALUES (new.business_id,
+          substr(new.business_date, 1, 5) || 'Q' || ((CAST(substr(new.business_date, 6, 2) AS INTEGER) + 2) / 3),
+          new.branch_id, new.item_id, new.name, new.category_name, new.pieces, new.revenue, new.profit)
+  ON CONFLICT (business_id, quarter, branch_id, item_id) DO UPDATE SET
+    name = excluded.name, category_name = excluded.category_name, pieces = pieces + excluded.pieces,
+    revenue = revenue + excluded.revenue, profit = profit + excluded.profit;
+END;
+
+CREATE TRIGGER sales_item_quarters_day_changed AFTER UPDATE ON sales_item_daily BEGIN
+  UPDATE sales_item_quarters SET pieces = pieces - old.pieces, revenue = revenue - old.revenue,
+    profit = profit - old.profit
+  WHERE business_id = old.business_id
+    AND quarter = substr(old.business_date, 1, 5) || 'Q' || ((CAST(substr(old.business_date, 6, 2) AS INTEGER) + 2) / 3)
+    AND branch_id = old.branch_id AND item_id = old.item_id;
+  INSERT INTO sales_item_quarters (business_id, quarter, branch_id, item_id, name, category_name, pieces, revenue, profit)
+  VALUES (new.business_id,
+          substr(new.business_date, 1, 5) || 'Q' || ((CAST(substr(new.business_date, 6, 2) AS INTEGER) + 2) / 3),
+          new.branch_id, new.item_id, new.name, new.category_name, new.pieces, new.revenue, new.profit)
+  ON CONFLICT (business_id, quarter, branch_id, item_id) DO UPDATE SET
+    name = excluded.name, category_name = excluded.category_name, pieces = pieces + excluded.pieces,
+    revenue = revenue + excluded.revenue, profit = profit + excluded.profit;
+END;
+
+CREATE TRIGGER sales_item_quarters_day_removed AFTER DELETE ON sales_item_daily BEGIN
+  UPDATE sales_item_quarters SET pieces = pieces - old.pieces, revenue = revenue - old.revenue,
+    profit = profit - old.profit
+  WHERE business_id = old.business_id
+    AND quarter = substr(old.business_date, 1, 5) || 'Q' || ((CAST(substr(old.business_date, 6, 2) AS INTEGER) + 2) / 3)
+    AND branch_id = old.branch_id AND item_id = old.item_id;
+END;
+)SQL"},
       // A cashier deleted while sales of theirs still wait on a till: the owner sends them
       // later, and the service must still know whose they are and that they were one of ours.
       {260, "former members of a business, for sales queued before they left", R"SQL(
