@@ -12,6 +12,7 @@
 // the board opened from it with the service unreachable.
 // Targets: 10,000 orders ≤ 2 × the time of 100; a stage change ≤ 16 ms.
 // Run after building the front end:  node bench/frontend-tailoring/board.mjs [runs] [distDir]
+// BOARD_TRACE=1 adds the browser's own share (style, layout, paint) from a Chromium trace.
 // BOARD_PROFILE=1 adds where the main thread's time goes (build unminified to read the names:
 //   cd frontend && npx vite build --minify false --outDir /tmp/board-dist; then pass /tmp/board-dist).
 import { createServer } from 'node:http';
@@ -19,6 +20,7 @@ import { readFileSync, existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { addBreakdowns, printBreakdown, traceMainThread } from '../lib/trace.mjs';
 
 const repo = fileURLToPath(new URL('../../', import.meta.url));
 const dist = process.argv[3] ?? join(repo, 'dist');
@@ -224,6 +226,20 @@ if (process.env.BOARD_PROFILE) {
     }
     console.log(`Profile of "${name}" (ms of own time, top 15):`);
     [...own].sort((a, b) => b[1] - a[1]).slice(0, 15).forEach(([key, ms]) => console.log(`  ${ms.toFixed(1).padStart(7)}  ${key}`));
+  }
+}
+
+// BOARD_TRACE=1: the same two interactions under a Chromium trace, split into script, style,
+// layout, paint and compositing by the renderer main thread's own time per event.
+if (process.env.BOARD_TRACE) {
+  for (const name of ['board of 10,000 orders', 'stage change, 10,000 on the board']) {
+    const traced = [];
+    for (let i = 0; i < 5; i++) {
+      if (name.startsWith('board')) await cases['board of 100 orders (baseline)']();
+      await page.evaluate(settle);
+      traced.push(await traceMainThread(cdp, () => cases[name]()));
+    }
+    printBreakdown(name, addBreakdowns(traced), { times: traced.length });
   }
 }
 

@@ -58,6 +58,10 @@ describe('orders board', () => {
     expect(screen.getByText('Customer: Guest')).toBeInTheDocument();
     expect(screen.getByText('Customer: Walk-in Client')).toBeInTheDocument();
     expect(screen.getByText('₦45,000')).toBeInTheDocument();
+    // Each selector in a form of its own, so a change makes the browser's form filler read that card only.
+    const forms = screen.getAllByRole('combobox').map((select) => (select as HTMLSelectElement).form);
+    expect(forms).not.toContain(null);
+    expect(new Set(forms).size).toBe(orders.length);
     await user.click(screen.getByRole('button', { name: 'Cutting' }));
     await waitFor(() => expect(statuses).toEqual(['', 'cutting']));
   });

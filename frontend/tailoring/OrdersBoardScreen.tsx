@@ -27,18 +27,24 @@ const OrderCard = memo(function OrderCard({ order, onStage }: { order: FashionOr
         <span>Customer: {orderClientName(order)}</span>
       </div>
       <div className="fashion-order-side">
-        <select
-          className="select"
-          aria-label={`Stage of order ${order.orderNumber}`}
-          value={status}
-          onChange={(event) => onStage(order, event.target.value)}
-        >
-          {OrderStages.map((stage) => (
-            <option key={stage.key} value={stage.key}>
-              {stage.label}
-            </option>
-          ))}
-        </select>
+        {/* Each selector in a form of its own (nothing to submit: a lone selector never is).
+            Chromium's form-filling helper reads every control of the changed one's form, forcing
+            a layout per control, on each change, and counts the controls outside any form as one
+            form: with the selectors formless, one stage change read all 60 cards, twice. */}
+        <form>
+          <select
+            className="select"
+            aria-label={`Stage of order ${order.orderNumber}`}
+            value={status}
+            onChange={(event) => onStage(order, event.target.value)}
+          >
+            {OrderStages.map((stage) => (
+              <option key={stage.key} value={stage.key}>
+                {stage.label}
+              </option>
+            ))}
+          </select>
+        </form>
         <strong className="fashion-order-amount">{formatNaira(order.totalAmount)}</strong>
       </div>
     </li>

@@ -2,6 +2,7 @@ import axios, { AxiosHeaders, type AxiosError } from 'axios';
 import { appConfig } from '../config';
 import { ToastCenter } from '../toast/ToastCenter';
 import { apiErrorMessage } from './apiErrorMessage';
+import { workerFetchAdapter } from './workerFetchAdapter';
 
 declare module 'axios' {
   interface AxiosRequestConfig {
@@ -96,11 +97,11 @@ function report(failure: AxiosError, message: string): void {
 
 /**
  * Options for a request whose big answer is parsed elsewhere (a row source's worker): the body
- * comes as an ArrayBuffer, never decoded on the main thread. Fetched with `fetch`, whose body
- * reaches an ArrayBuffer without the main-thread script time (about 200 ms for 13 MB) the
- * XMLHttpRequest path spends on it.
+ * comes as an ArrayBuffer, never decoded on the main thread, and is read off the network by a
+ * worker (`workerFetchAdapter`; with `fetch` on the page where none can start, which still spares
+ * the script time, about 200 ms for 13 MB, the XMLHttpRequest path spends on it).
  */
-export const RAW_BODY = { responseType: 'arraybuffer', adapter: 'fetch' } as const;
+export const RAW_BODY = { responseType: 'arraybuffer', adapter: workerFetchAdapter } as const;
 
 // A request that asked for the raw body (`responseType: 'arraybuffer'`, for a big answer parsed
 // elsewhere) still gets a readable refusal: the service's `message` is what the user is shown.
