@@ -278,6 +278,56 @@ TEST(SalesHttp, ListFiltersAndPages) {
     EXPECT_EQ(shop.get(std::string("/sales?") + bad).status, 400) << bad;
 }
 
+// Totals of periods of whole days come from the kept daily counts, so they must follow a sale
+// moved to another day or branch's day and a sale deleted, open-ended periods included.
+TEST(SalesHttp, ListTotalsStayExactAsSalesMoveAndGo) {
+  TestServer server;
+  Shop shop(server, server.signInAsOwner());
+  std::string yaba = data_of(shop.post("/branches", {{"branchName", "Yaba"}, {"location", "Yaba"}}).body)["_id"];
+  json soap = shop.item("Soap");
+  std::vector<json> sales;
+  for (int i = 0; i < 6; ++i)
+    sales.push_back(sell(shop, {line(soap, 1, "piece", 100)}, i % 2 ? json{{"branchId", yaba}} : json::object()));
+
+  std::string today = domain::business_date(domain::now_utc_ms());
+  std::string yesterday = domain::shift_business_date(today, -1);
+  std::string last_week = domain::shift_business_date(today, -7);
+  auto move = [&](const json& sale, const std::string& day) {
+    int64_t noon = domain::business_day_span(day)->fromMs + 12LL * 60 * 60 * 1000;
+    auto res = shop.patch("/sales/" + sale["_id"].get<std::string>(), {{"createdAt", domain::iso_utc(noon)}});
+    ASSERT_EQ(res.status, 200) << res.raw;
+  };
+  move(sales[0], yesterday);
+  move(sales[1], last_week);
+  move(sales[2], last_week);
+  move(sales[2], yesterday);  // moved twice: only its last day keeps it
+  ASSERT_EQ(shop.del("/sales/" + sales[3]["_id"].get<std::string>()).status, 200);
+  // Left: main yesterday (0, 2), Yaba last week (1), main today (4), Yaba today (5).
+
+  struct Case {
+    std::string query;
+    int total;
+  };
+  const std::vector<Case> cases = {
+      {"", 5},
+      {"date=" + today, 2},
+      {"date=" + yesterday, 2},
+      {"startDate=" + last_week + "&endDate=" + yesterday, 3},
+      {"startDate=" + yesterday, 4},
+      {"endDate=" + yesterday, 3},
+      {"branchId=" + yaba, 2},
+      {"branchId=" + yaba + "&date=" + today, 1},
+      {"branchId=" + shop.branch + "&startDate=" + last_week + "&endDate=" + yesterday, 2},
+      {"startDate=2001-01-01&endDate=2001-01-31", 0},
+  };
+  for (const auto& c : cases) {
+    auto res = shop.get("/sales?limit=100&" + c.query);
+    ASSERT_EQ(res.status, 200) << c.query << " " << res.raw;
+    EXPECT_EQ(res.body["meta"]["total"], c.total) << c.query;
+    EXPECT_EQ(res.body["data"].size(), static_cast<size_t>(c.total)) << c.query;
+  }
+}
+
 TEST(SalesHttp, OneBusinessNeverSeesOrTouchesAnothersSales) {
   TestServer server;
   Shop mine(server, server.signInAsOwner());

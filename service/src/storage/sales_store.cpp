@@ -1,6 +1,7 @@
 #include "storage/sales_store.hpp"
 
 #include <limits>
+#include <utility>
 
 #include "domain/ids.hpp"
 #include "domain/sales_calendar.hpp"
@@ -223,6 +224,27 @@ std::optional<SaleRow> find_sale(Database& db, const std::string& business_id, c
   return sale;
 }
 
+// The business days a period covers, when each of its bounds is a day's start: a sale's
+// business_date is its day, so the kept daily counts then count exactly its sales. An open
+// bound stays open ("" and "9999-12-31" bound every day).
+std::optional<std::pair<std::string, std::string>> whole_days(const std::optional<domain::TimeSpan>& period) {
+  std::pair<std::string, std::string> days{"", "9999-12-31"};
+  if (!period) return days;
+  auto starts_a_day = [](std::int64_t ms, std::string& day) {
+    day = domain::business_date(ms);
+    auto span = domain::business_day_span(day);
+    return span && span->fromMs == ms;
+  };
+  std::string next;
+  if (period->fromMs != std::numeric_limits<std::int64_t>::min() && !starts_a_day(period->fromMs, days.first))
+    return std::nullopt;
+  if (period->toMs != std::numeric_limits<std::int64_t>::max()) {
+    if (!starts_a_day(period->toMs, next)) return std::nullopt;
+    days.second = domain::business_date(period->toMs - 1);
+  }
+  return days;
+}
+
 SalePage list_sales(Database& db, const std::string& business_id, const SaleQuery& query) {
   static const std::string filters =
       " AND (?4 = '' OR s.branch_id = ?4)"
@@ -240,7 +262,18 @@ SalePage list_sales(Database& db, const std::string& business_id, const SaleQuer
   std::int64_t to = query.period ? query.period->toMs : std::numeric_limits<std::int64_t>::max();
   std::string pattern = contains_pattern(query.search);
   SalePage page;
-  {
+  // Counting a head office's million sales row by row took longer than reading the page; the
+  // kept daily counts answer any period of whole days, of the business or one branch.
+  auto days = query.search.empty() && query.category_id.empty() && query.customer_id.empty()
+                  ? whole_days(query.period)
+                  : std::nullopt;
+  if (days) {
+    auto q = db.prepare(
+        "SELECT COALESCE(SUM(sales_count), 0) FROM sales_daily WHERE business_id = ?1 AND business_date >= ?2"
+        " AND business_date <= ?3 AND (?4 = '' OR branch_id = ?4)");
+    q.args(business_id, days->first, days->second, query.branch_id);
+    if (q.step()) page.total = q.i64(0);
+  } else {
     auto q = db.prepare("SELECT COUNT(*) FROM sales s" + where);
     q.args(business_id, from, to, query.branch_id, query.customer_id, query.search, pattern, query.category_id);
     if (q.step()) page.total = q.i64(0);
