@@ -8,7 +8,8 @@
 //               IndexedDB write (the new document and its queued write) over inside the same
 //               task, so the main thread's share of the write is counted
 //   frame     — a frame in which nothing changes, measured the same way: the share of each figure
-//               that is the measuring itself (the evaluation, the observer, one frame)
+//               that is the measuring itself (the evaluation, the observer, one frame); the
+//               keystroke is also printed less it, beside the raw figure the target holds
 // and the size of what the page keeps: IndexedDB's usage as the browser counts it, local storage.
 // The two registers are open side by side and measured in alternating rounds.
 // Each figure is Chromium's own count of main-thread task time (CDP Performance.getMetrics,
@@ -16,12 +17,14 @@
 // CPU time (ThreadTime), since on a loaded machine task time also counts waits for a core.
 // Targets at 10,000: open ≤ 100 ms and ≤ 3× the 100 figure; keystroke ≤ 16 ms; save ≤ 50 ms.
 // Run after building the front end:  node bench/frontend-documents/register.mjs [runs=10] [distDir]
+// KUDIRO_BENCH_TRACE=1 adds a Chromium trace of a keystroke and of a frame without change at each size.
 // With KUDIRO_BENCH_PROFILE=DIR, each measured action of the 10,000 register also leaves Chromium's
 // CPU profile in DIR (open it in DevTools; an unminified build, `vite build --minify false`, names
 // the functions).
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { apiUrl, benchUser as user, launchChromium, repo, serveDist } from '../lib/chromium.mjs';
+import { addBreakdowns, printBreakdown, traceMainThread } from '../lib/trace.mjs';
 
 const runs = Number(process.argv[2] ?? 10);
 const profileDir = process.env.KUDIRO_BENCH_PROFILE;
@@ -205,7 +208,22 @@ async function register(size) {
     await context.close();
     return stored;
   }
-  return { figures, round, finish };
+  // The browser's own share of a keystroke and of a frame without change (style, layout, paint).
+  async function trace() {
+    await openFab();
+    await page.evaluate(actAndWait, { action: { kind: 'click', label: 'New Invoice' }, until: { kind: 'rows' } });
+    await page.evaluate(typeAndWait, 'client 1');
+    await page.evaluate(nextFrame);
+    const keys = [], frames = [];
+    for (let i = 0; i < 5; i += 1) {
+      keys.push(await traceMainThread(cdp, () => page.evaluate(typeAndWait, i % 2 === 0 ? 'client 12' : 'client 1')));
+      frames.push(await traceMainThread(cdp, () => page.evaluate(nextFrame)));
+    }
+    printBreakdown(`keystroke, ${size}`, addBreakdowns(keys), { times: keys.length });
+    printBreakdown(`frame without change, ${size}`, addBreakdowns(frames), { times: frames.length });
+    await closeTab();
+  }
+  return { figures, round, finish, trace };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -217,6 +235,8 @@ for (let i = 0; i < runs + 2; i += 1) {
   await small.round(i);
   await large.round(i);
 }
+// KUDIRO_BENCH_TRACE=1: where the main thread's time goes in Chromium's own trace.
+if (process.env.KUDIRO_BENCH_TRACE) for (const r of [small, large]) await r.trace();
 small.stored = await small.finish();
 large.stored = await large.finish();
 const line = (name, target) => {
@@ -229,6 +249,11 @@ console.log(line('open', '≤ 100 ms and ≤ 3× the 100 figure'));
 console.log(line('keystroke', '≤ 16 ms'));
 console.log(line('save', '≤ 50 ms (with its storage write)'));
 console.log(line('frame', '(a frame without change: the cost of measuring one)'));
+// The keystroke less that frame: the evaluation, observer and closing frame every figure carries
+// are not the keystroke's own work (the raw figure above is the one held to the target).
+const net = (r) => median(r.figures.keystroke.map((x) => x.task)) - median(r.figures.frame.map((x) => x.task));
+const netCpu = (r) => median(r.figures.keystroke.map((x) => x.cpu)) - median(r.figures.frame.map((x) => x.cpu));
+console.log(`  keystroke less the frame without change   100: ${net(small).toFixed(1).padStart(7)} ms (CPU ${netCpu(small).toFixed(1).padStart(7)})   10,000: ${net(large).toFixed(1).padStart(7)} ms (CPU ${netCpu(large).toFixed(1).padStart(7)})`);
 const kb = (n) => `${(n / 1024).toFixed(0)} K`;
 const kept = ({ indexedDb, local }) => `IndexedDB ${kb(indexedDb)} bytes, local storage ${kb(local)} characters`;
 console.log(`  storage    100: ${kept(small.stored)}   10,000: ${kept(large.stored)}`);

@@ -1,4 +1,4 @@
-import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { useAccessControl } from '../core/access/AccessControl';
 import { useCollectionsStore, type CollectionDoc } from '../core/sync/CollectionsStore';
 import { Badge } from '../core/widgets/Badge';
@@ -33,17 +33,16 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
   const register = useRegister(kind);
   // Until the kept register is read, a new number could be drawn against half the list.
   const ready = useCollectionsStore((s) => s.isHydrated);
+  // The rows follow each key in the same frame, not deferred: searching 10,000 kept keys and
+  // drawing the few rows in view cost less than the extra frame a deferred drawing took.
   const [view, setView] = useState<RegisterView>({ search: '', page: 1, size: REGISTER_PAGE_SIZES[0] });
-  // The search box echoes each key at once; the rows follow as soon as they are drawn, and a
-  // key typed meanwhile replaces a drawing not yet shown.
-  const shownView = useDeferredValue(view);
   const [formOpen, setFormOpen] = useState(false);
   const [form, setForm] = useState<DocumentForm>(() => startingForm(kind));
   const [viewing, setViewing] = useState<string | null>(null);
   const [lastSaved, setLastSaved] = useState<string | null>(null);
 
-  const found = useMemo(() => searchRegister(register, shownView.search), [register, shownView.search]);
-  const shown = useMemo(() => catalogPage(found, shownView.page, shownView.size), [found, shownView.page, shownView.size]);
+  const found = useMemo(() => searchRegister(register, view.search), [register, view.search]);
+  const shown = useMemo(() => catalogPage(found, view.page, view.size), [found, view.page, view.size]);
   const viewed = viewing === null ? undefined : register.docs.find((doc) => doc.id === viewing);
   const viewedQueued = useCreationQueued(kind, viewed?.id);
   const paymentLine = useDefaultPaymentLine(viewed !== undefined && kind.collection === 'invoices');
@@ -101,7 +100,7 @@ export function RegisterScreen({ kind }: { kind: DocumentKind }) {
             rows={shown.rows}
             rowKey={documentId}
             rowHeight={REGISTER_ROW_HEIGHT}
-            resetKey={shownView}
+            resetKey={view}
             revealKey={lastSaved}
             head={
               <tr>
