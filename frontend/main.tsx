@@ -6,18 +6,14 @@ import './styles/base.css';
 import './styles/print.css';
 import './core/screens/auth.css';
 import { loadFont } from './core/screens/loadFont';
+import { afterFirstPaint } from './core/boot/afterFirstPaint';
 
 loadFont();
 
-// The application is fetched once the first screen is on screen, so parsing it never
-// holds that paint back; the timer covers a window that draws no frames (hidden).
-let started = false;
-function start() {
-  if (started) return;
-  started = true;
+// The application is fetched once the first screen is on screen, so neither its
+// download nor its parsing holds that paint back.
+afterFirstPaint(window, () => {
   import('./core/boot/startApp')
     .then(({ startApp }) => startApp(document.getElementById('root')!))
     .catch((error: unknown) => console.error('[main] the application could not start:', error));
-}
-requestAnimationFrame(() => setTimeout(start));
-setTimeout(start, 100);
+});

@@ -162,7 +162,8 @@ BARE_PSS="$(cut -d' ' -f2 "$WORK/bare" | median)"
 
 printf 'host benchmark: %s runs each, medians; load average %s\n' "$RUNS" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '  start = spawn to first paint; cpu = CPU time of all its processes until then;\n'
-printf '  memory = PSS summed over all its processes once loaded. Targets for kudiro: start <= 1.30x, memory <= 1.20x.\n'
+printf '  memory = PSS summed over all its processes once loaded. Ratios are to the bare window;\n'
+printf '  the targets (below the table) are to the bare window rendering as kudiro does.\n'
 printf '%-26s %9s %7s %9s %7s %10s %7s\n' program "start ms" "" "cpu ms" "" "memory MiB" ""
 row "bare WebKitGTK window" "$WORK/bare"
 row "kudiro (front end)" "$WORK/kudiro"
@@ -178,3 +179,13 @@ if [ -s "$WORK/self-service" ]; then
 fi
 if [ -d /dev/dri ] && ls /dev/dri | grep -q '^renderD'; then gpu="on (a GPU render node is present)"; else gpu="off (no GPU render node)"; fi
 printf '  kudiro GPU compositing: %s; KUDIRO_GPU_COMPOSITING=on|off overrides.\n' "${KUDIRO_GPU_COMPOSITING:-auto → $gpu}"
+
+# The front end's cost: kudiro beside the bare window that renders the same way.
+case "${KUDIRO_GPU_COMPOSITING:-auto}" in
+  on) same_way="$WORK/bare" ;;
+  off) same_way="$WORK/bare-cpu" ;;
+  *) case "$gpu" in on*) same_way="$WORK/bare" ;; *) same_way="$WORK/bare-cpu" ;; esac ;;
+esac
+ratio_of() { awk "BEGIN { printf \"%.2fx\", $(cut -d' ' -f"$1" "$WORK/kudiro" | median) / $(cut -d' ' -f"$1" "$same_way" | median) }"; }
+printf '  kudiro against the bare window rendering the same way: start %s (target <= 1.15x), cpu %s, memory %s (target <= 1.10x)\n' \
+  "$(ratio_of 1)" "$(ratio_of 3)" "$(ratio_of 2)"

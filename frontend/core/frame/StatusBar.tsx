@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { currentQueueViewer } from '../offline/queueOwnership';
 import { useSessionStore } from '../session/SessionStore';
-import { useWorkspaceStore } from '../workspace/WorkspaceStore';
+import { clockTime, useWorkspaceStore } from '../workspace/WorkspaceStore';
 import { usePendingEntries } from './pendingSources';
 import './corePendingSources';
 import { pendingSummary } from './pendingLabel';
@@ -10,7 +10,7 @@ import { useOnline } from './useOnline';
 
 export function StatusBar() {
   const online = useOnline();
-  const lastSync = useWorkspaceStore((s) => s.syncStatus.lastSync);
+  const lastSyncAt = useWorkspaceStore((s) => s.syncStatus.lastSyncAt);
   const version = useWorkspaceStore((s) => s.version);
   const entries = usePendingEntries();
   // Whose entries are "yours" follows the session.
@@ -22,7 +22,7 @@ export function StatusBar() {
       <div className="status-left">
         <span className={`status-dot ${online ? 'online' : 'offline'}`} aria-hidden="true" />
         <span>{online ? 'Connected' : 'Offline'}</span>
-        <span>{`Last Sync: ${lastSync}`}</span>
+        <span>{`Last Sync: ${clockTime(new Date(lastSyncAt))}`}</span>
       </div>
       <div className="status-right">
         <button type="button" className="status-pending" aria-expanded={panelOpen} onClick={() => setPanelOpen((open) => !open)}>

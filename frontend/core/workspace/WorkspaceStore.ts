@@ -28,7 +28,8 @@ export interface WorkspaceState {
   expandedNavGroups: string[];
   /** true = dark mode; not kept across starts. */
   theme: boolean;
-  syncStatus: { lastSync: string };
+  /** When the last sync ended (ms since the epoch); the status bar shows it as a time of day. */
+  syncStatus: { lastSyncAt: number };
   version: string;
   notifications: WorkspaceNotification[];
   showNotifications: boolean;
@@ -68,7 +69,8 @@ export const createWorkspaceState: StateCreator<WorkspaceState> = (set, get) => 
   activeTabId: 'dashboard',
   expandedNavGroups: ['sales'],
   theme: false,
-  syncStatus: { lastSync: clockTime() },
+  // A moment, not its text: formatting a time loads the locale's data, which start-up does not need.
+  syncStatus: { lastSyncAt: Date.now() },
   version: FRONTEND_VERSION,
   notifications: [],
   showNotifications: false,
@@ -101,7 +103,7 @@ export const createWorkspaceState: StateCreator<WorkspaceState> = (set, get) => 
     set({ expandedNavGroups: groups.includes(key) ? groups.filter((g) => g !== key) : [...groups, key] });
   },
   toggleTheme: () => set({ theme: !get().theme }),
-  sync: () => set({ syncStatus: { lastSync: clockTime() } }),
+  sync: () => set({ syncStatus: { lastSyncAt: Date.now() } }),
   toggleNotifications: () => set({ showNotifications: !get().showNotifications }),
   markNotificationRead: (id) =>
     set({ notifications: get().notifications.map((n) => (n.id === id ? { ...n, read: true } : n)) }),
