@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "domain/sales_calendar.hpp"
@@ -70,19 +71,23 @@ std::string digest_of(const std::string& text) {
 // when the first try did not name the maker. So the fingerprint holds the body without its maker
 // field (members in one order) and the maker it stands for.
 std::string request_fingerprint(Request& req) {
-  nlohmann::json body;
+  const nlohmann::json* sent;
   try {
-    body = req.json();
+    sent = &req.json();
   } catch (const ApiError&) {
     return digest_of(req.raw.path + "\n" + req.raw.body);  // an upload, or a body its route refuses: as sent
   }
   std::string maker = req.auth().user_id;
+  // Copied only when there is a maker field to leave out: most bodies have none.
+  std::optional<nlohmann::json> without_maker;
   for (const auto& field : kMakerFields) {
-    auto named = body.find(field.name);
-    if (named == body.end() || !named->is_string()) continue;
+    auto named = sent->find(field.name);
+    if (named == sent->end() || !named->is_string()) continue;
     if (!named->get_ref<const std::string&>().empty()) maker = named->get<std::string>();
-    body.erase(named);
+    if (!without_maker) without_maker = *sent;
+    without_maker->erase(field.name);
   }
+  const nlohmann::json& body = without_maker ? *without_maker : *sent;
   return digest_of(req.raw.path + "\n" + body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                    "\nmaker " + maker);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/settings.hpp"
+#include "http/api_error.hpp"
 #include "http/auth_context.hpp"
 #include "mail/mailer.hpp"
 #include "storage/database.hpp"
@@ -19,6 +20,14 @@ struct ServiceContext {
   mail::Mailer& mailer;
   std::string base_url;  // http://host:port of this service, for addresses it hands out
 };
+
+// A body read before its request runs (so a writer route parses before it queues for the writer):
+// the request's json() answers with it, or raises the fault found in it just as its own read would.
+struct ParsedBody {
+  std::optional<nlohmann::json> json;
+  std::optional<ApiError> fault;
+};
+ParsedBody parse_body(const std::string& raw);
 
 // One request as a handler sees it.
 class Request {
@@ -35,6 +44,8 @@ class Request {
   std::optional<std::string> query(const std::string& name) const;
   // The body as a JSON object; 400 with a clear message otherwise.
   const nlohmann::json& json();
+  // Takes a body parsed ahead, instead of parsing its own on the first json().
+  void take_body(ParsedBody ahead);
   std::string ip() const { return raw.remote_addr; }
 
   // The caller; 401 on a route that is public.
@@ -45,6 +56,7 @@ class Request {
  private:
   std::map<std::string, std::string> params_;
   std::optional<nlohmann::json> body_;
+  std::optional<ApiError> body_fault_;
   std::optional<AuthContext> auth_;
 };
 

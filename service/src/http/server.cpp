@@ -170,16 +170,19 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
     return;
   }
   try {
-    auto run = [&](storage::Database& db) {
+    auto run = [&](storage::Database& db, std::optional<ParsedBody> ahead = std::nullopt) {
       Request request(req, context_, db, std::move(match.params));
+      if (ahead) request.take_body(std::move(*ahead));
       if (match.route->access == Access::Signed)
         request.set_auth(resolve_bearer(db, req.get_header_value("Authorization"), domain::now_seconds()));
       return method == Method::Post ? run_post(request, match.route->handler) : match.route->handler(request);
     };
     Reply reply;
     if (match.route->lane == Lane::Writer) {
+      // Parsed before queueing: every writer waits for the one ahead of it, never for its parsing.
+      auto ahead = parse_body(req.body);
       auto lease = pool_.acquire_writer();
-      reply = run(*lease);
+      reply = run(*lease, std::move(ahead));
       // The answer may only leave once the writes it reports are committed.
       // A group that did not commit (or whose end is unknown) may have failed for another member's
       // sake: the request is worth sending again, under its Idempotency-Key when it has one.
