@@ -24,7 +24,7 @@ export ITEMS
 bench_start_server "$WORK/till"
 BRANCH="$(bench_first_branch)"
 export BRANCH
-echo "target: POST /sales with 4 lines >= 1000 sales/s, stock and debts consistent afterwards"
+echo "target: POST /sales with 4 lines >= 2500 sales/s, p99 <= 10 ms (synchronous=FULL), stock and debts consistent afterwards"
 bench_run_cpu "baseline GET /health         " wrk/get.lua "/api/v1/health"
 bench_run_cpu "baseline GET /branches       " wrk/get.lua "/api/v1/branches"
 bench_run_cpu "POST /sales (4 lines)        " sales/post_sale.lua
