@@ -185,7 +185,8 @@ void HttpServer::dispatch(Method method, const httplib::Request& req, httplib::R
       reply = run(*lease, std::move(ahead));
       // The answer may only leave once the writes it reports are committed.
       // A group that did not commit (or whose end is unknown) may have failed for another member's
-      // sake: the request is worth sending again, under its Idempotency-Key when it has one.
+      // sake: the request is worth sending again, under its Idempotency-Key when it has one, and
+      // once there is room again when the disk was full.
       if (!lease.finish()) throw ApiError(503, "The service is busy. Please try again.");
     } else {
       auto lease = pool_.acquire();

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <set>
+#include <map>
 
 namespace kudiro::storage {
 namespace {
@@ -175,7 +175,7 @@ struct WriterGroup {
   std::condition_variable concluded;
   int queued = 0;                      // writer-lane requests waiting for the turn
   std::uint64_t concluded_upto = 0;    // groups end in order
-  std::set<std::uint64_t> failed;      // recent groups that did not commit
+  std::map<std::uint64_t, int> failed;  // recent groups that did not commit, with the error that ended them
 };
 
 WriterGroup& writer_group() {
@@ -183,19 +183,21 @@ WriterGroup& writer_group() {
   return group;
 }
 
-void conclude(WriterGroup& g, std::uint64_t id, bool committed) {
+// `error` is the SQLite result code that ended a group that did not commit, 0 for one that did.
+void conclude(WriterGroup& g, std::uint64_t id, int error) {
   {
     std::lock_guard lock(g.mutex);
     g.concluded_upto = id;
-    if (!committed) g.failed.insert(id);
-    while (!g.failed.empty() && *g.failed.begin() + 1000 < id) g.failed.erase(g.failed.begin());
+    if (error) g.failed.emplace(id, error);
+    while (!g.failed.empty() && g.failed.begin()->first + 1000 < id) g.failed.erase(g.failed.begin());
   }
   g.concluded.notify_all();
 }
 
-bool outcome(WriterGroup& g, std::uint64_t id) {
-  std::lock_guard lock(g.mutex);
-  return !g.failed.count(id);
+// 0 when the group committed, else the error that ended it. Call it with `mutex` held.
+int failure_of(const WriterGroup& g, std::uint64_t id) {
+  auto it = g.failed.find(id);
+  return it == g.failed.end() ? 0 : it->second;
 }
 
 }  // namespace
@@ -205,15 +207,22 @@ void DatabasePool::commit_open_group() {
   WriterGroup& g = writer_group();
   if (!g.open_on) return;
   Database& db = *g.open_on;
-  bool committed = false;
   // SQLite may already have ended the transaction on its own (after SQLITE_FULL, say):
   // then nothing of the group was kept.
+  int error = SQLITE_BUSY;
   if (!sqlite3_get_autocommit(db.handle())) {
     try {
       run_commit_steps(db);
       db.prepare("COMMIT").run();
-      committed = true;
+      error = 0;
+    } catch (const DbError& e) {
+      error = e.code & 0xff;
+      try {
+        db.prepare("ROLLBACK").run();
+      } catch (...) {
+      }
     } catch (...) {
+      error = SQLITE_ERROR;
       try {
         db.prepare("ROLLBACK").run();
       } catch (...) {
@@ -222,7 +231,7 @@ void DatabasePool::commit_open_group() {
   }
   db.transaction_depth_ = 0;
   g.open_on = nullptr;
-  conclude(g, g.open_id, committed);
+  conclude(g, g.open_id, error);
 }
 
 // A Transaction opened inside another becomes a savepoint, so a write that must
@@ -372,7 +381,15 @@ int DatabasePool::queued_writers() {
   return g.queued;
 }
 
-bool DatabasePool::WriterLease::finish() { return end(true); }
+bool DatabasePool::WriterLease::finish() {
+  if (end(true)) return true;
+  // A full disk is the shop's to fix before anything is sent again, so it is told as such;
+  // any other end of the group is worth a retry.
+  WriterGroup& g = writer_group();
+  std::lock_guard lock(g.mutex);
+  if (failure_of(g, group_) == SQLITE_FULL) throw DbError(SQLITE_FULL, "database or disk is full");
+  return false;
+}
 
 bool DatabasePool::WriterLease::end(bool await_outcome) {
   if (finished_ || !db_) return false;
@@ -386,7 +403,8 @@ bool DatabasePool::WriterLease::end(bool await_outcome) {
   if (!others || g.members >= kMaxGroupMembers || sqlite3_get_autocommit(db_->handle())) {
     commit_open_group();
     writer_turn().unlock();
-    return outcome(g, group_);
+    std::lock_guard lock(g.mutex);
+    return failure_of(g, group_) == 0;
   }
   // Hand the open group to the writer queued next; whoever ends it tells us how it went.
   writer_turn().unlock();
@@ -398,13 +416,13 @@ bool DatabasePool::WriterLease::end(bool await_outcome) {
     if (!writer_turn().try_lock_for(kWriterWait)) {
       // The group may have ended meanwhile; if not, its outcome is unknown and counts as failed.
       lock.lock();
-      return g.concluded_upto >= group_ && !g.failed.count(group_);
+      return g.concluded_upto >= group_ && failure_of(g, group_) == 0;
     }
     if (g.open_on && g.open_id == group_) commit_open_group();
     writer_turn().unlock();
     lock.lock();
   }
-  return !g.failed.count(group_);
+  return failure_of(g, group_) == 0;
 }
 
 DatabasePool::WriterLease::~WriterLease() {

@@ -161,7 +161,8 @@ class DatabasePool {
     Database& operator*() const { return *db_; }
     Database* operator->() const { return db_; }
     // Ends this request's part: its group commits now unless another writer is already
-    // queued to join it. Returns once the group's outcome is known: whether it committed.
+    // queued to join it. Returns once the group's outcome is known: whether it committed;
+    // throws DbError(SQLITE_FULL) when the group could not commit because the disk is full.
     bool finish();
 
    private:
