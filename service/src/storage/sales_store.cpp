@@ -279,12 +279,15 @@ SalePage list_sales(Database& db, const std::string& business_id, const SaleQuer
     if (q.step()) page.total = q.i64(0);
   }
   static const std::string order = " ORDER BY s.created_at DESC, s.id DESC";
-  static const std::string business_page = std::string(kSaleSelect) + business_where + order + " LIMIT ?9 OFFSET ?10";
-  // The rows a customer's page skips are passed over in the customer's index alone; only the
-  // page's own sales are then read with their branch and debt (a deep page of a big customer
-  // would otherwise read every sale before it).
-  static const std::string customer_page = std::string(kSaleSelect) + " WHERE s.id IN (SELECT s.id FROM sales s" +
-                                           customer_where + order + " LIMIT ?9 OFFSET ?10)" + order;
+  // The rows a page skips are passed over in the index alone; only the page's own sales are
+  // then read with their branch and debt (page 1,000 of a head office's history read 20,000
+  // sales with theirs before).
+  auto page_of = [](const std::string& where) {
+    return std::string(kSaleSelect) + " WHERE s.id IN (SELECT s.id FROM sales s" + where + order +
+           " LIMIT ?9 OFFSET ?10)" + order;
+  };
+  static const std::string business_page = page_of(business_where);
+  static const std::string customer_page = page_of(customer_where);
   auto q = db.prepare(query.customer_id.empty() ? business_page : customer_page);
   q.args(business_id, from, to, query.branch_id, query.customer_id, query.search, pattern, query.category_id,
          query.limit, static_cast<std::int64_t>(query.page - 1) * query.limit);
