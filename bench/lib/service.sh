@@ -104,8 +104,14 @@ bench_start_server() {  # data dir
   local log="$WORK/serve-$(basename "$1").log"
   "$SERVICE" serve --listen 127.0.0.1:0 --data "$1" --keep-backups 0 ${SERVE_ARGS:-} >"$log" 2>&1 &
   SERVER_PID=$!
-  for _ in $(seq 100); do grep -q "listening on" "$log" && break; sleep 0.1; done
-  URL="$(grep -oE 'https?://[0-9.:]*' "$log" | head -1)"
+  # A new build's migrations may first rework a kept big database: wait while the service runs.
+  local started=$SECONDS
+  until grep -q "listening on" "$log"; do
+    kill -0 "$SERVER_PID" 2>/dev/null && [ $((SECONDS - started)) -lt 600 ] || break
+    sleep 0.1
+  done
+  [ $((SECONDS - started)) -lt 10 ] || echo "the service took $((SECONDS - started)) s to start" >&2
+  URL="$(grep -oE 'https?://[0-9.:]*' "$log" | head -1 || true)"
   [ -n "$URL" ] || { echo "the service did not start:" >&2; cat "$log" >&2; exit 1; }
   export URL
   TOKEN="$(bench_sign_in "$EMAIL")"
