@@ -32,6 +32,8 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  kudiro-service serve [--listen HOST:PORT] [--data DIR] [--allow-origin ORIGIN ...]\n"
+    "                       [--database postgresql://…]   (also for seed-demo and create-business: the data\n"
+    "                       lives in that PostgreSQL database; uploads and mail stay under DIR)\n"
     "                       [--tls-cert FILE --tls-key FILE] [--insecure-lan]\n"
     "                       (an address other than loopback needs TLS, or --insecure-lan)\n"
     "                       [--access-token-ttl SECONDS] [--threads N] [--account-lookup-url URL]\n"
@@ -133,6 +135,10 @@ std::filesystem::path default_data_dir() {
 ServiceSettings settings_from(const Args& a) {
   ServiceSettings s;
   s.data_dir = a.has("data") ? std::filesystem::path(a.get("data")) : default_data_dir();
+  if (a.has("database")) {
+    s.database_url = a.get("database");
+    if (!storage::is_postgres_url(s.database_url)) throw UsageError("--database must be a postgresql:// URL");
+  }
   if (a.has("listen")) {
     auto listen = a.get("listen");
     auto colon = listen.rfind(':');
@@ -166,6 +172,8 @@ std::string megabytes(std::uintmax_t bytes) {
 
 int backup(const Args& a) {
   auto settings = settings_from(a);
+  if (!settings.database_url.empty())
+    throw UsageError("backup works on the SQLite file; a PostgreSQL database is backed up with its own tools (pg_dump)");
   if (!a.has("out") || a.get("out").empty()) throw UsageError("--out FILE is required");
   std::filesystem::path out = a.get("out");
   a.refuse_unknown();
@@ -180,6 +188,8 @@ int backup(const Args& a) {
 
 int restore(const Args& a) {
   auto settings = settings_from(a);
+  if (!settings.database_url.empty())
+    throw UsageError("restore works on the SQLite file; a PostgreSQL database is backed up with its own tools (pg_dump)");
   if (!a.has("from") || a.get("from").empty()) throw UsageError("--from FILE is required");
   std::filesystem::path from = a.get("from");
   a.refuse_unknown();

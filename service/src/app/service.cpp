@@ -16,7 +16,7 @@ namespace kudiro::app {
 std::unique_ptr<storage::DatabasePool> open_data(const ServiceSettings& settings) {
   domain::init_crypto();
   std::filesystem::create_directories(settings.data_dir);
-  auto pool = std::make_unique<storage::DatabasePool>(settings.database_file(), settings.threads + 2);
+  auto pool = std::make_unique<storage::DatabasePool>(settings.database_location(), settings.threads + 2);
   auto db = pool->acquire();
   storage::apply_migrations(*db);
   storage::Transaction tx(*db);
@@ -27,7 +27,10 @@ std::unique_ptr<storage::DatabasePool> open_data(const ServiceSettings& settings
 
 Service::Service(ServiceSettings settings, std::unique_ptr<mail::Mailer> mailer, const tls::TlsFiles& tls)
     : settings_(std::move(settings)),
-      lock_(std::make_unique<DataLock>(settings_.data_dir, "starting another service on it")),
+      // The lock keeps a second process's writers off this SQLite file; processes that share a
+      // PostgreSQL database are each correct on their own.
+      lock_(settings_.database_url.empty() ? std::make_unique<DataLock>(settings_.data_dir, "starting another service on it")
+                                           : nullptr),
       mailer_(std::move(mailer)) {
   if (!mailer_) mailer_ = std::make_unique<mail::OutboxMailer>(settings_.outbox_dir());
   pool_ = open_data(settings_);
@@ -42,7 +45,8 @@ Service::~Service() { stop(); }
 
 int Service::start() {
   int port = server_->bind(settings_.listen_host, settings_.listen_port);
-  backups_ = std::make_unique<DailyBackups>(settings_, keep_backups_);
+  // Daily backups copy the SQLite file; PostgreSQL is backed up with its own tools.
+  backups_ = std::make_unique<DailyBackups>(settings_, settings_.database_url.empty() ? keep_backups_ : 0);
   backups_->note_write();
   thread_ = std::thread([this] { server_->serve(); });
   // A shop's first search after opening should not wait for its items, expenses or debts to be read.

@@ -30,7 +30,15 @@ struct ServiceSettings {
   std::string account_lookup_url;
   std::string account_lookup_token;
 
+  // A postgresql:// URL (`--database`): the data lives there instead of in the SQLite file below;
+  // uploads and the outbox stay under data_dir either way.
+  std::string database_url;
+
   std::filesystem::path database_file() const { return data_dir / "kudiro.sqlite3"; }
+  // What the database layer opens: the URL when there is one, else the file.
+  std::filesystem::path database_location() const {
+    return database_url.empty() ? database_file() : std::filesystem::path(database_url);
+  }
   std::filesystem::path uploads_dir() const { return data_dir / "uploads"; }
   std::filesystem::path outbox_dir() const { return data_dir / "outbox"; }
 };

@@ -1,8 +1,10 @@
 #include "storage/database.hpp"
 #include "storage/commit_steps.hpp"
 #include "storage/page_limit.hpp"
+#include "storage/pg_connection.hpp"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <mutex>
 #include <map>
@@ -22,7 +24,15 @@ void check(sqlite3* db, int rc) {
 
 }  // namespace
 
+Stmt::Stmt(pg::Statement* stmt, pg::StatementPtr one_off)
+    : pg_(stmt), pg_one_off_(std::move(one_off)) {}
+
 Stmt::~Stmt() {
+  if (pg_) {
+    pg_->clear();
+    pg_->busy = false;
+    return;
+  }
   if (!stmt_) return;
   if (owned_) {
     sqlite3_finalize(stmt_);
@@ -34,26 +44,51 @@ Stmt::~Stmt() {
 }
 
 Stmt& Stmt::bind(int index, std::nullptr_t) {
+  if (pg_) {
+    pg_->set(index, std::nullopt);
+    return *this;
+  }
   check(sqlite3_db_handle(stmt_), sqlite3_bind_null(stmt_, index));
   return *this;
 }
 Stmt& Stmt::bind(int index, std::int64_t value) {
+  if (pg_) {
+    pg_->set(index, std::to_string(value));
+    return *this;
+  }
   check(sqlite3_db_handle(stmt_), sqlite3_bind_int64(stmt_, index, value));
   return *this;
 }
 Stmt& Stmt::bind(int index, double value) {
+  if (pg_) {
+    // Enough digits that the server reads back the very same double.
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    pg_->set(index, std::string(text, ec == std::errc() ? end : text));
+    return *this;
+  }
   check(sqlite3_db_handle(stmt_), sqlite3_bind_double(stmt_, index, value));
   return *this;
 }
 Stmt& Stmt::bind(int index, std::string_view value) {
+  if (pg_) {
+    pg_->set(index, std::string(value));
+    return *this;
+  }
   check(sqlite3_db_handle(stmt_),
         sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
   return *this;
 }
 
-void Stmt::reset() { sqlite3_reset(stmt_); }
+void Stmt::reset() {
+  if (pg_)
+    pg_->clear();
+  else
+    sqlite3_reset(stmt_);
+}
 
 bool Stmt::step() {
+  if (pg_) return pg_->step();
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -65,14 +100,25 @@ void Stmt::run() {
   }
 }
 
-bool Stmt::is_null(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
-std::int64_t Stmt::i64(int col) const { return sqlite3_column_int64(stmt_, col); }
-double Stmt::f64(int col) const { return sqlite3_column_double(stmt_, col); }
+bool Stmt::is_null(int col) const {
+  if (pg_) return pg_->is_null(col);
+  return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+std::int64_t Stmt::i64(int col) const {
+  if (pg_) return pg_->i64(col);
+  return sqlite3_column_int64(stmt_, col);
+}
+double Stmt::f64(int col) const {
+  if (pg_) return pg_->f64(col);
+  return sqlite3_column_double(stmt_, col);
+}
 std::string Stmt::text(int col) const {
+  if (pg_) return std::string(pg_->text(col));
   auto p = sqlite3_column_text(stmt_, col);
   return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col)) : std::string();
 }
 std::string_view Stmt::text_view(int col) const {
+  if (pg_) return pg_->text(col);
   auto p = sqlite3_column_text(stmt_, col);
   return p ? std::string_view(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col)) : std::string_view();
 }
@@ -82,6 +128,12 @@ std::optional<std::string> Stmt::opt_text(int col) const {
 }
 
 Database::Database(const std::filesystem::path& file) {
+  if (is_postgres_url(file.native())) {
+    pg_.reset(new pg::Connection(file.native()));
+    location_ = pg_->location();
+    return;
+  }
+  location_ = file.string();
   int rc = sqlite3_open_v2(file.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -106,11 +158,17 @@ Database::Database(const std::filesystem::path& file) {
 }
 
 Database::~Database() {
+  pg_.reset();
   for (auto& [sql, cached] : cache_) sqlite3_finalize(cached->stmt);
   sqlite3_close(db_);
 }
 
 Stmt Database::prepare(std::string_view sql) {
+  if (pg_) {
+    std::unique_ptr<pg::Statement> one_off;
+    auto* s = pg_->prepare(sql, one_off);
+    return Stmt(s, pg::StatementPtr(one_off.release()));
+  }
   auto key = std::string(sql);
   auto it = cache_.find(key);
   if (it == cache_.end()) {
@@ -133,6 +191,10 @@ Stmt Database::prepare(std::string_view sql) {
 }
 
 void Database::exec_script(const char* sql) {
+  if (pg_) {
+    pg_->exec(sql);
+    return;
+  }
   char* error = nullptr;
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
@@ -143,7 +205,15 @@ void Database::exec_script(const char* sql) {
   }
 }
 
-std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
+std::int64_t Database::changes() const { return pg_ ? pg_->changes() : sqlite3_changes64(db_); }
+
+bool Database::in_transaction() const { return pg_ ? pg_->in_transaction() : !sqlite3_get_autocommit(db_); }
+
+bool Database::writing() const {
+  return pg_ ? pg_->in_transaction() : sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+}
+
+bool Database::transaction_failed() const { return pg_ && pg_->transaction_failed(); }
 
 namespace {
 std::string savepoint_sql(const char* verb, int level) {
@@ -210,8 +280,9 @@ void DatabasePool::commit_open_group() {
   // SQLite may already have ended the transaction on its own (after SQLITE_FULL, say):
   // then nothing of the group was kept.
   int error = SQLITE_BUSY;
-  if (!sqlite3_get_autocommit(db.handle())) {
+  if (db.in_transaction()) {
     try {
+      if (db.transaction_failed()) throw DbError(SQLITE_ABORT, "the group's transaction failed");
       run_commit_steps(db);
       db.prepare("COMMIT").run();
       error = 0;
@@ -271,6 +342,8 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
   if (level_ == 0) {
+    // PostgreSQL answers COMMIT of a failed transaction by rolling it back, without an error.
+    if (db_.transaction_failed()) throw DbError(SQLITE_ABORT, "the transaction failed and was not kept");
     run_commit_steps(db_);
     db_.prepare("COMMIT").run();
   } else {
@@ -281,8 +354,8 @@ void Transaction::commit() {
   if (level_ == 0) writer_turn().unlock();
 }
 
-DatabasePool::DatabasePool(std::filesystem::path file, std::size_t size)
-    : file_(std::move(file)), size_(size == 0 ? 1 : size) {}
+DatabasePool::DatabasePool(std::filesystem::path where, std::size_t size)
+    : where_(std::move(where)), size_(size == 0 ? 1 : size) {}
 
 DatabasePool::~DatabasePool() {
   // A member that gave up on the writer it handed the group to may still be waiting to end it.
@@ -299,7 +372,7 @@ std::atomic<bool> page_limit_used{false};
 
 // Each connection takes the cap at its lease. Until a test sets one this is a single load.
 void apply_page_limit(Database& db) {
-  if (!page_limit_used.load(std::memory_order_relaxed)) return;
+  if (!page_limit_used.load(std::memory_order_relaxed) || db.postgres()) return;
   auto wanted = page_limit.load();
   if (wanted <= 0) wanted = kNoPageLimit;
   auto current = db.prepare("PRAGMA max_page_count");
@@ -331,7 +404,7 @@ DatabasePool::Lease DatabasePool::acquire() {
       ++opened_;
       lock.unlock();
       try {
-        auto db = std::make_unique<Database>(file_);
+        auto db = std::make_unique<Database>(where_);
         apply_page_limit(*db);
         return Lease(*this, std::move(db));
       } catch (...) {
@@ -357,7 +430,7 @@ DatabasePool::WriterLease DatabasePool::acquire_writer() {
   }
   if (!got) throw DbError(SQLITE_BUSY, "database is busy");
   try {
-    if (!writer_) writer_ = std::make_unique<Database>(file_);
+    if (!writer_) writer_ = std::make_unique<Database>(where_);
     apply_page_limit(*writer_);
     if (g.open_on && g.open_on != writer_.get()) commit_open_group();  // another pool's group
     if (!g.open_on) {
@@ -400,7 +473,7 @@ bool DatabasePool::WriterLease::end(bool await_outcome) {
     std::lock_guard lock(g.mutex);
     others = g.queued > 0;
   }
-  if (!others || g.members >= kMaxGroupMembers || sqlite3_get_autocommit(db_->handle())) {
+  if (!others || g.members >= kMaxGroupMembers || !db_->in_transaction()) {
     commit_open_group();
     writer_turn().unlock();
     std::lock_guard lock(g.mutex);

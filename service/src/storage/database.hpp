@@ -1,6 +1,8 @@
 #pragma once
-// The one door to SQLite: a connection with a cache of prepared statements, RAII statements and
-// transactions, and a small pool so each request thread works on its own connection.
+// The one door to the database: a connection with a cache of prepared statements, RAII statements
+// and transactions, and a small pool so each request thread works on its own connection.
+// A connection is SQLite's (a file, the default) or PostgreSQL's (a postgresql:// URL,
+// storage/pg_connection); the stores see one API and write their SQL once.
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -27,16 +29,41 @@ struct ConstraintError : DbError {
   using DbError::DbError;
 };
 
+// Whether `where` names a PostgreSQL database (postgresql:// or postgres://) rather than a file.
+bool is_postgres_url(std::string_view where);
+
+// Whether `where` names a PostgreSQL database (postgresql:// or postgres://) rather than a file.
+bool is_postgres_url(std::string_view where);
+
 class Database;
+namespace pg {
+struct Statement;
+class Connection;
+// Deleters defined beside the types, so this header needs no libpq.
+struct StatementDelete {
+  void operator()(Statement* s) const;
+};
+struct ConnectionDelete {
+  void operator()(Connection* c) const;
+};
+using StatementPtr = std::unique_ptr<Statement, StatementDelete>;
+}  // namespace pg
+namespace pg {
+struct Statement;
+class Connection;
+}  // namespace pg
 
 // A cached prepared statement in use; it is reset and its bindings cleared when this goes away.
 class Stmt {
  public:
   Stmt(sqlite3_stmt* stmt, bool* busy) : stmt_(stmt), busy_(busy) {}
-  Stmt(Stmt&& other) noexcept : stmt_(other.stmt_), busy_(other.busy_), owned_(other.owned_) {
+  Stmt(pg::Statement* stmt, pg::StatementPtr one_off);
+  Stmt(Stmt&& other) noexcept
+      : stmt_(other.stmt_), busy_(other.busy_), owned_(other.owned_), pg_(other.pg_), pg_one_off_(std::move(other.pg_one_off_)) {
     other.stmt_ = nullptr;
     other.busy_ = nullptr;
     other.owned_ = false;
+    other.pg_ = nullptr;
   }
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
@@ -78,14 +105,17 @@ class Stmt {
 
  private:
   friend class Database;
-  sqlite3_stmt* stmt_;
-  bool* busy_;
+  sqlite3_stmt* stmt_ = nullptr;
+  bool* busy_ = nullptr;
   bool owned_ = false;  // a one-off statement (the cached one was busy), finalized here
+  pg::Statement* pg_ = nullptr;  // set on PostgreSQL, where stmt_ is null
+  pg::StatementPtr pg_one_off_;
 };
 
 class Database {
  public:
-  explicit Database(const std::filesystem::path& file);
+  // A SQLite file, or a PostgreSQL database when `where` is a postgresql:// URL.
+  explicit Database(const std::filesystem::path& where);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -95,7 +125,19 @@ class Database {
   // Runs constant schema text (migrations, pragmas). Never pass anything built from input.
   void exec_script(const char* sql);
   std::int64_t changes() const;
+  // SQLite's handle; null on PostgreSQL.
   sqlite3* handle() const { return db_; }
+  bool postgres() const { return pg_ != nullptr; }
+  // A transaction (or snapshot) is open on this connection.
+  bool in_transaction() const;
+  // A write transaction is open (on PostgreSQL, any transaction: it may write at any time).
+  bool writing() const;
+  // A statement of the open transaction failed: PostgreSQL refuses the rest of it (SQLite
+  // carries on), so the transaction can only be rolled back.
+  bool transaction_failed() const;
+  // Which database this is: the same text on every connection to it (the file, or the server
+  // and database name), so what is kept in memory per database is kept apart.
+  const std::string& location() const { return location_; }
 
  private:
   friend class Transaction;
@@ -105,12 +147,15 @@ class Database {
     bool busy = false;
   };
   sqlite3* db_ = nullptr;
+  std::unique_ptr<pg::Connection, pg::ConnectionDelete> pg_;
+  std::string location_;
   std::unordered_map<std::string, std::unique_ptr<Cached>> cache_;
   int transaction_depth_ = 0;  // open Transactions; inner ones are savepoints
 };
 
-// BEGIN IMMEDIATE so that two writers never deadlock upgrading a read lock; rolls back unless
-// commit() was reached, so an exception in a route leaves nothing half-written.
+// BEGIN IMMEDIATE so that two writers never deadlock upgrading a read lock (a plain BEGIN on
+// PostgreSQL, whose row locks need no such care); rolls back unless commit() was reached, so an
+// exception in a route leaves nothing half-written.
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -127,7 +172,8 @@ class Transaction {
 
 class DatabasePool {
  public:
-  DatabasePool(std::filesystem::path file, std::size_t size);
+  // `where`: a SQLite file or a postgresql:// URL (see Database).
+  DatabasePool(std::filesystem::path where, std::size_t size);
   ~DatabasePool();
   DatabasePool(const DatabasePool&) = delete;
   DatabasePool& operator=(const DatabasePool&) = delete;
@@ -181,11 +227,11 @@ class DatabasePool {
   static void commit_open_group();
   // How many requests are queued for the writer connection right now.
   static int queued_writers();
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& where() const { return where_; }
 
  private:
   void release(std::unique_ptr<Database> db);
-  std::filesystem::path file_;
+  std::filesystem::path where_;
   std::size_t size_;
   std::size_t opened_ = 0;
   std::vector<std::unique_ptr<Database>> idle_;

@@ -189,8 +189,7 @@ std::string selection_key(Database& db, const std::string& business_id, const It
     key += v ? '+' : '-';
     if (v) key += std::to_string(v->size()) + ':' + *v;
   };
-  const char* file = sqlite3_db_filename(db.handle(), "main");
-  part(file ? std::optional<std::string>(file) : std::nullopt);
+  part(db.location());
   part(business_id);
   part(f.search);
   part(f.branch_id);

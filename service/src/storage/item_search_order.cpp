@@ -81,8 +81,7 @@ std::shared_ptr<const ListOrder> read_list_order(Database& db, const std::string
 class ListOrders {
  public:
   std::shared_ptr<const ListOrder> get(Database& db, const std::string& business_id, std::int64_t generation) {
-    const char* file = sqlite3_db_filename(db.handle(), "main");
-    std::string key = std::string(file ? file : "") + '\n' + business_id;
+    std::string key = db.location() + '\n' + business_id;
     {
       std::lock_guard lock(mutex_);
       auto it = orders_.find(key);

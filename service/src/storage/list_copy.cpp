@@ -189,8 +189,7 @@ RecentSearches<ListCopy, 8>& copies() {
 }
 
 std::shared_ptr<ListCopy> copy_of(Database& db, const ListSource& list, const std::string& business_id) {
-  const char* file = sqlite3_db_filename(db.handle(), "main");
-  return copies().get(std::string(file ? file : "") + '\n' + list.name + '\n' + business_id);
+  return copies().get(db.location() + '\n' + list.name + '\n' + business_id);
 }
 
 }  // namespace
@@ -201,7 +200,7 @@ SearchMatchPage search_list_copy(Database& db, const ListSource& list, const std
   const auto folded = ascii_lowered(term);
   // A write transaction sees its own rows before anyone else may: a copy kept for every
   // request must never hold them (they may yet be rolled back).
-  if (sqlite3_txn_state(db.handle(), "main") == SQLITE_TXN_WRITE) {
+  if (db.writing()) {
     ListCopy own;
     own.catch_up(db, list, business_id);
     return own.page(folded, filters, limit, offset);

@@ -3,14 +3,15 @@
 namespace kudiro::storage {
 
 ReadSnapshot::ReadSnapshot(Database& db) : db_(db) {
-  if (!sqlite3_get_autocommit(db_.handle())) return;
-  db_.prepare("BEGIN").run();
+  if (db_.in_transaction()) return;
+  // PostgreSQL's default (READ COMMITTED) takes a new view for each statement.
+  db_.prepare(db_.postgres() ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN").run();
   began_ = true;
 }
 
 ReadSnapshot::~ReadSnapshot() {
   // Only reads ran: rolling back loses nothing.
-  if (!began_ || sqlite3_get_autocommit(db_.handle())) return;
+  if (!began_ || !db_.in_transaction()) return;
   try {
     db_.prepare("ROLLBACK").run();
   } catch (...) {

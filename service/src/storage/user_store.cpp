@@ -73,8 +73,9 @@ std::optional<UserRow> find_business_owner(Database& db, const std::string& busi
 
 std::vector<UserRow> list_users(Database& db, const std::string& business_id,
                                 const std::optional<std::string>& branch_id) {
+  // The CAST names the type of ?2 where it is tested alone, which PostgreSQL needs to be told.
   static const std::string sql = std::string(kSelect) +
-                                 "WHERE u.business_id = ?1 AND (?2 IS NULL OR u.branch_id = ?2 OR u.branch_id IS NULL)"
+                                 "WHERE u.business_id = ?1 AND (CAST(?2 AS TEXT) IS NULL OR u.branch_id = ?2 OR u.branch_id IS NULL)"
                                  " ORDER BY u.created_at, u.id";
   auto q = db.prepare(sql);
   q.args(business_id, branch_id);

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
 
 #include "domain/accounts.hpp"
+#include "support/test_database.hpp"
 
 namespace kudiro::test_support {
 namespace {
@@ -21,10 +24,26 @@ std::filesystem::path fresh_dir() {
   }
 }
 
+// The PostgreSQL run's database of each server, by its data folder: made with the server, kept
+// over restarts, dropped with it.
+std::mutex databases_mutex;
+std::map<std::filesystem::path, std::unique_ptr<TestDatabase>> databases;
+
+std::string database_url_of(const std::filesystem::path& data_dir) {
+  std::lock_guard lock(databases_mutex);
+  auto it = databases.find(data_dir);
+  return it == databases.end() ? std::string() : it->second->url();
+}
+
 }  // namespace
 
 TestServer::TestServer(Configure configure, int keep_backups)
     : configure_(std::move(configure)), keep_backups_(keep_backups), data_dir_(fresh_dir()) {
+  if (testing_on_postgres()) {
+    auto database = std::make_unique<TestDatabase>();
+    std::lock_guard lock(databases_mutex);
+    databases[data_dir_] = std::move(database);
+  }
   start();
 }
 
@@ -32,6 +51,14 @@ TestServer::~TestServer() {
   stop();
   std::error_code ignored;
   std::filesystem::remove_all(data_dir_, ignored);
+  std::unique_ptr<TestDatabase> database;
+  {
+    std::lock_guard lock(databases_mutex);
+    auto it = databases.find(data_dir_);
+    if (it == databases.end()) return;
+    database = std::move(it->second);
+    databases.erase(it);
+  }
 }
 
 void TestServer::start() {
@@ -40,6 +67,7 @@ void TestServer::start() {
   s.listen_host = "127.0.0.1";
   s.listen_port = 0;
   s.threads = 8;
+  s.database_url = database_url_of(data_dir_);
   if (configure_) configure_(s);
   service_ = std::make_unique<app::Service>(s);
   service_->keep_backups(keep_backups_);
