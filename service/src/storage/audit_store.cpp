@@ -26,7 +26,7 @@ std::int64_t last_number(Database& db, const std::string& business_id) {
 void insert_audit(Database& db, const AuditRow& a) {
   // Its words are indexed when its transaction commits; alone, it is one of its own.
   std::optional<Transaction> own;
-  if (sqlite3_get_autocommit(db.handle())) own.emplace(db);
+  if (!db.in_transaction()) own.emplace(db);
   db.prepare(
         "INSERT INTO audit_logs (id, business_id, business_seq, user_id, user_name, user_email, action, module,"
         " branch_id, branch_name, ip_address, created_at) VALUES (?1, ?2,"
@@ -39,6 +39,17 @@ void insert_audit(Database& db, const AuditRow& a) {
 }
 
 void index_waiting_audit_words(Database& db) {
+  // The FTS5 index is SQLite's; on PostgreSQL the log's own trigram index serves, and what
+  // the triggers leave waiting is let go.
+  if (db.postgres()) {
+    bool made = false;
+    {
+      auto table = db.prepare("SELECT to_regclass('audit_words_waiting') IS NOT NULL");
+      made = table.step() && table.i64(0) != 0;
+    }
+    if (made) db.prepare("DELETE FROM audit_words_waiting").run();
+    return;
+  }
   // Before the log's tables exist (a fresh file being migrated) there is nothing to move.
   if (sqlite3_table_column_metadata(db.handle(), "main", "audit_words_waiting", nullptr, nullptr, nullptr, nullptr,
                                     nullptr, nullptr) != SQLITE_OK)
