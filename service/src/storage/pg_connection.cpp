@@ -215,7 +215,9 @@ Statement* Connection::prepare(std::string_view sqlite_text, std::unique_ptr<Sta
   s->nulls.assign(rendered.params, true);
   s->changes = &changes_;
   s->name = "k" + std::to_string(++named_);
-  check_result(PQprepare(conn_, s->name.c_str(), rendered.sql.c_str(), rendered.params, nullptr), conn_);
+  PGresult* prepared = PQprepare(conn_, s->name.c_str(), rendered.sql.c_str(), rendered.params, nullptr);
+  check_result(prepared, conn_);  // clears it when it throws
+  PQclear(prepared);
   if (kept) {  // the kept one is being read further up the stack
     s->one_off = true;
     one_off = std::move(s);
